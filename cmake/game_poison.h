@@ -1,0 +1,17 @@
+// Forced into every game source: the game reaches files, the clock, the environment and the
+// console only through the platform, so these C library calls are poisoned. The standard
+// headers that declare them come first, so their own declarations still compile.
+#pragma once
+#ifdef __cplusplus
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+#endif
+#pragma GCC poison fopen printf time getenv rand srand

@@ -1,0 +1,9 @@
+// The whole platform API the game sees: include this one header.
+#pragma once
+
+#include "pmtypes.h"
+#include "pmwin.h"
+#include "pmgpi.h"
+#include "pmshl.h"
+#include "pmres.h"
+#include "borctl.h"
