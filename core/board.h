@@ -56,6 +56,9 @@ struct GameState {
 extern Board board;
 extern GameState game;
 
+// The anchor block of the program's thread; program entry obtains it (defined with it).
+extern HAB anchorBlock;
+
 // Board model
 void resetBoard();
 void updateCell(int16_t x, int16_t y, HWND window, int16_t mode);

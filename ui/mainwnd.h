@@ -3,9 +3,6 @@
 
 #include "pm.h"
 
-// The anchor block of the program's thread, obtained at program entry.
-extern HAB anchorBlock;
-
 // Program entry: runs the whole program and answers 0.
 int programEntry();
 
