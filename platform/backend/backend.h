@@ -1,0 +1,113 @@
+// The one small interface between the platform and a display back end (real windows or
+// headless): top-level surfaces, presenting their framebuffers, input events, time and a beep.
+// The base class is the null back end: every call succeeds and does nothing.
+#pragma once
+
+#include "gpi/framebuffer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace pm {
+
+using SurfaceId = uint32_t; // 0 is no surface
+
+enum class SurfaceKind { Frame, Dialog, Popup };
+
+struct SurfaceSpec {
+    SurfaceKind kind = SurfaceKind::Frame;
+    std::string title;
+    // Position of the surface's top-left corner on the screen, and its size, in logical pixels
+    // (before any high-DPI scaling); y counts down from the top of the screen.
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool resizable = false;
+    SurfaceId owner = 0; // a dialog or popup stays above its owner
+};
+
+// Modifier bits of key events (same meaning as the KC_SHIFT / KC_CTRL / KC_ALT flags).
+enum KeyModifier : uint32_t { ModShift = 1, ModCtrl = 2, ModAlt = 4 };
+
+struct BackendEvent {
+    enum class Type {
+        None,
+        MouseMove,   // x, y
+        MouseDown,   // x, y, button (1 left, 2 right, 3 middle)
+        MouseUp,     // x, y, button
+        KeyDown,     // virtualKey (VK_* or 0), character (Unicode code point or 0), modifiers
+        KeyUp,       // virtualKey, character, modifiers
+        CloseRequest, // the user asked to close the surface (close box, window manager)
+        Resized,     // width, height: the user resized the surface
+        Moved,       // x, y: the user moved the surface (top-left, screen coordinates)
+        FocusGained,
+        FocusLost,
+        Exposed,     // the surface must be presented again
+        Quit         // the back end is going away (session end)
+    };
+    Type type = Type::None;
+    SurfaceId surface = 0;
+    // Pointer positions are logical pixels within the surface, from its top-left corner.
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int button = 0;
+    uint32_t virtualKey = 0;
+    uint32_t character = 0;
+    uint32_t modifiers = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Connects to the display; on failure answers false with a message for the user.
+    virtual bool open(std::string& error) {
+        (void)error;
+        return true;
+    }
+
+    // The usable screen size in logical pixels.
+    virtual int screenWidth() const { return 1920; }
+    virtual int screenHeight() const { return 1080; }
+
+    virtual SurfaceId createSurface(const SurfaceSpec& spec) {
+        (void)spec;
+        return ++lastSurface_;
+    }
+    virtual void destroySurface(SurfaceId id) { (void)id; }
+    virtual void showSurface(SurfaceId id, bool visible) { (void)id, (void)visible; }
+    virtual void placeSurface(SurfaceId id, int x, int y, int width, int height) {
+        (void)id, (void)x, (void)y, (void)width, (void)height;
+    }
+    virtual void setTitle(SurfaceId id, const std::string& title) { (void)id, (void)title; }
+    virtual void setIcon(SurfaceId id, const Framebuffer& icon) { (void)id, (void)icon; }
+    virtual void raiseSurface(SurfaceId id) { (void)id; }
+
+    // Shows the framebuffer's current picture on the surface.
+    virtual void present(SurfaceId id, const Framebuffer& picture) { (void)id, (void)picture; }
+
+    // Waits at most timeoutMs (negative: without limit) for the next event. Answers false when
+    // no event came in that time.
+    virtual bool waitEvent(BackendEvent& event, int timeoutMs) {
+        (void)event, (void)timeoutMs;
+        return false;
+    }
+
+    // Milliseconds on the back end's clock (virtual for the headless back end).
+    virtual uint32_t now() const { return 0; }
+
+    virtual void beep() {}
+
+private:
+    SurfaceId lastSurface_ = 0;
+};
+
+// Chooses the back end that the next WinInitialize opens. Without a choice, the platform opens
+// the SDL back end (real windows).
+void setBackendFactory(std::unique_ptr<Backend> (*factory)());
+
+} // namespace pm
