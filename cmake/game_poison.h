@@ -14,4 +14,9 @@
 #include <string>
 #include <vector>
 #endif
+// The platform's message record has a field named like the poisoned clock call; its header is
+// read before the poison so that the field still compiles.
+#if __has_include("pmtypes.h")
+#include "pmtypes.h"
+#endif
 #pragma GCC poison fopen printf time getenv rand srand

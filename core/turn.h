@@ -1,0 +1,15 @@
+// The turn controller's own program-wide variables: the computer's working copy of the board,
+// its chosen move, and the guard that keeps one computer pass to one notice.
+#pragma once
+
+#include "ai/search.h"
+#include "core/board.h"
+
+// Filled anew on every computer turn and used by playComputerTurn alone.
+extern SearchBoard computerBoard;
+extern Move computerMove;
+
+// 1 while the computer-passes notice is open. A computer-move request that arrives meanwhile
+// (a paint during the notice still sees Red to move) is dropped, since the turn goes to Blue
+// as soon as the notice closes.
+extern int16_t passNoticeShowing;
