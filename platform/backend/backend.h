@@ -109,6 +109,11 @@ public:
 
     virtual void beep() {}
 
+    // True when the host's window manager draws title bars and borders (real windows): the
+    // platform then shows a frame's surface without its own title bar and border, so the client
+    // keeps its size. The headless back end draws the whole frame itself.
+    virtual bool hostDecorations() const { return false; }
+
 private:
     SurfaceId lastSurface_ = 0;
 };
