@@ -1,0 +1,121 @@
+// The Player Options dialog: number of players, who moves first and the computer's strength.
+// Its buttons do not check themselves; this procedure sets every check and enable state.
+#include "core/board.h"
+#include "dialogs/dialogs.h"
+#include "dialogs/dialog_common.h"
+#include "resources/ids.h"
+
+static bool isChecked(HWND dialog, ULONG id) {
+    return WinSendDlgItemMsg(dialog, id, BM_QUERYCHECK, 0, 0) != 0;
+}
+
+static void setCheck(HWND dialog, ULONG id, bool checked) {
+    WinSendDlgItemMsg(dialog, id, BM_SETCHECK, MPFROMSHORT(checked ? 1 : 0), 0);
+}
+
+// The level buttons are set and enabled as a set, always in id order.
+static void enableLevels(HWND dialog, BOOL enable) {
+    for (ULONG id = IDC_BEGINNER; id <= IDC_IMPOSSIBLE; id++)
+        WinEnableWindow(WinWindowFromID(dialog, id), enable);
+}
+
+static void checkLevel(HWND dialog, ULONG checkedId) {
+    for (ULONG id = IDC_BEGINNER; id <= IDC_IMPOSSIBLE; id++)
+        setCheck(dialog, id, id == checkedId);
+}
+
+// Checks the chosen player button, unchecks the other and enables the level buttons only for a
+// game against the computer.
+static void choosePlayers(HWND dialog, ULONG chosenId) {
+    ULONG otherId = chosenId == IDC_ONE_PLAYER ? IDC_TWO_PLAYERS : IDC_ONE_PLAYER;
+    setCheck(dialog, chosenId, true);
+    setCheck(dialog, otherId, false);
+    enableLevels(dialog, chosenId == IDC_ONE_PLAYER ? TRUE : FALSE);
+}
+
+static MRESULT onInitDialog(HWND dialog) {
+    showDialog(dialog);
+    setCheck(dialog, IDC_RED_FIRST, game.redMovesFirst != 0);
+    // Any value but two players, an unusable stored one included, shows one player.
+    if (game.playerCount == 2) {
+        choosePlayers(dialog, IDC_TWO_PLAYERS);
+    } else {
+        setCheck(dialog, IDC_TWO_PLAYERS, false);
+        setCheck(dialog, IDC_ONE_PLAYER, true);
+        enableLevels(dialog, TRUE);
+    }
+
+    ULONG levelId;
+    switch (game.level) {
+    case 0: levelId = IDC_BEGINNER; break;
+    case 1: levelId = IDC_INTERMEDIATE; break;
+    case 2: levelId = IDC_EXPERT; break;
+    default: levelId = IDC_IMPOSSIBLE; break;
+    }
+    checkLevel(dialog, levelId);
+    // 1 keeps the focus on the dialog window itself; 0 lets the platform put it on the first
+    // tab stop, the "Red makes" check box.
+    return levelId == IDC_IMPOSSIBLE ? 1 : 0;
+}
+
+static void onOk(HWND dialog) {
+    game.redMovesFirst = isChecked(dialog, IDC_RED_FIRST) ? 1 : 0;
+    for (ULONG id = IDC_BEGINNER; id <= IDC_IMPOSSIBLE; id++) {
+        if (isChecked(dialog, id)) {
+            game.level = (int16_t)(id - IDC_BEGINNER);
+            break;
+        }
+    }
+    if (isChecked(dialog, IDC_ONE_PLAYER))
+        game.playerCount = 1;
+    if (isChecked(dialog, IDC_TWO_PLAYERS))
+        game.playerCount = 2;
+    saveOptions();
+    WinDismissDlg(dialog, 0);
+}
+
+MRESULT OptionsDlgProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
+    switch (message) {
+    case WM_INITDLG:
+        return onInitDialog(window);
+    case WM_CONTROL: {
+        USHORT id = SHORT1FROMMP(mp1);
+        switch (id) {
+        case IDC_RED_FIRST:
+            setCheck(window, IDC_RED_FIRST, !isChecked(window, IDC_RED_FIRST));
+            return 0;
+        case IDC_ONE_PLAYER:
+        case IDC_TWO_PLAYERS:
+            if (!isChecked(window, id))
+                choosePlayers(window, id);
+            return 0;
+        case IDC_BEGINNER:
+        case IDC_INTERMEDIATE:
+        case IDC_EXPERT:
+        case IDC_IMPOSSIBLE:
+            if (!isChecked(window, id))
+                checkLevel(window, id);
+            return 0;
+        default:
+            return WinDefDlgProc(window, message, mp1, mp2);
+        }
+    }
+    case WM_COMMAND:
+        switch (SHORT1FROMMP(mp1)) {
+        case DID_OK:
+            onOk(window);
+            break;
+        case DID_CANCEL:
+            WinDismissDlg(window, 0);
+            break;
+        default:
+            break;
+        }
+        return 0;
+    case WM_MOVE:
+        repaintEverything();
+        return 0;
+    default:
+        return WinDefDlgProc(window, message, mp1, mp2);
+    }
+}

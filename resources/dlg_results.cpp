@@ -1,0 +1,44 @@
+// Dialog templates 15, 16 and 19 (the winner dialogs) and 17 (the computer passes).
+#include "resources/game_resources.h"
+
+// The winner dialogs share one layout; only the picture static differs.
+#define WINNER_CONTROLS(pictureText)                                                               \
+    {WC_BUTTON, IDC_NEW_GAME, TEMPLATE_TEXT("New Game"), WS_VISIBLE | WS_TABSTOP,                  \
+     BS_PUSHBUTTON | BS_DEFAULT, 14, 8, 51, 14, 0, nullptr, 0},                                    \
+        {WC_BUTTON, IDC_QUIT, TEMPLATE_TEXT("Quit"), WS_VISIBLE | WS_TABSTOP, BS_PUSHBUTTON, 86, 8, \
+         51, 14, 0, nullptr, 0},                                                                   \
+        {WC_STATIC, 100, TEMPLATE_TEXT(pictureText), WS_VISIBLE | WS_GROUP, SS_BITMAP, 9, 34, 136, \
+         52, 0, nullptr, 0},
+
+// Picture statics name their bitmap as 0xFF and the 16-bit id, low byte first.
+static const DLGITEMTEMPLATE blueWinsControls[] = {WINNER_CONTROLS("\xFF\x19\x05")}; // 1305
+static const DLGITEMTEMPLATE redWinsControls[] = {WINNER_CONTROLS("\xFF\x1A\x05")};  // 1306
+static const DLGITEMTEMPLATE nobodyWinsControls[] = {WINNER_CONTROLS("\xFF\x1B\x05")}; // 1307
+
+#define WINNER_FRAME(title)                                                                        \
+    {WC_FRAME, DIALOG_FRAME_ID, TEMPLATE_TEXT(title), DIALOG_FRAME_STYLE, DIALOG_FRAME_CLASS_STYLE, \
+     46, 70, 155, 91, FCF_TITLEBAR | FCF_SYSMENU, nullptr, 0}
+
+const DLGTEMPLATE blueWinsDialog = {437, 0, WINNER_FRAME("Blue Wins!!!!!!"), blueWinsControls,
+                                    COUNT_OF(blueWinsControls)};
+const DLGTEMPLATE redWinsDialog = {437, 0, WINNER_FRAME("Red Wins!!!!!!"), redWinsControls,
+                                   COUNT_OF(redWinsControls)};
+const DLGTEMPLATE nobodyWinsDialog = {437, 0, WINNER_FRAME("Nobody Wins :("), nobodyWinsControls,
+                                      COUNT_OF(nobodyWinsControls)};
+
+static const DLGITEMTEMPLATE computerPassesControls[] = {
+    {WC_STATIC, 101, TEMPLATE_TEXT("The Computer is passing"), WS_VISIBLE | WS_GROUP,
+     SS_TEXT | DT_CENTER | DT_MNEMONIC | DT_WORDBREAK, 38, 46, 69, 22, 0, nullptr, 0},
+    {WC_BORBTN, DID_OK, TEMPLATE_TEXT("Sample"), WS_VISIBLE | WS_GROUP | WS_TABSTOP, 0, 51, 11, 43,
+     20, 0, nullptr, 0},
+    {WC_BORSHADE, 102, NO_TEXT, WS_VISIBLE | WS_GROUP, 0x8001, 12, 39, 121, 36, 0, nullptr, 0},
+};
+
+const DLGTEMPLATE computerPassesDialog = {
+    437,
+    0,
+    {WC_FRAME, DIALOG_FRAME_ID, TEMPLATE_TEXT("No More Moves"), DIALOG_FRAME_STYLE,
+     DIALOG_FRAME_CLASS_STYLE, 56, 81, 144, 82, FCF_TITLEBAR | FCF_SYSMENU, nullptr, 0},
+    computerPassesControls,
+    COUNT_OF(computerPassesControls),
+};

@@ -1,0 +1,4 @@
+// The Zarp/2 executable: everything happens in program entry.
+#include "ui/mainwnd.h"
+
+int main() { return programEntry(); }
