@@ -70,13 +70,6 @@ public:
         return true;
     }
 
-    // True when the host desktop draws the title bar and sizing border of Frame and Dialog
-    // surfaces itself (real windows). The platform then leaves its own title bar and border out of
-    // the picture: such a surface, and the framebuffer presented on it, covers only what lies
-    // inside them (menu bar and client), so a 548 x 394 frame still has its 540 x 346 client.
-    // Popup surfaces are always drawn whole by the platform.
-    virtual bool hostDecorations() const { return false; }
-
     // The usable screen size in logical pixels.
     virtual int screenWidth() const { return 1920; }
     virtual int screenHeight() const { return 1080; }
