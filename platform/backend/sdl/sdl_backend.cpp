@@ -1,0 +1,177 @@
+// The SDL back end: one real window per surface, and SDL's events in the platform's terms.
+#include "backend/sdl/sdl_backend.h"
+
+#include "backend/sdl/display_probe.h"
+#include "backend/sdl/event_translator.h"
+#include "backend/sdl/sdl_window.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <map>
+
+namespace pm {
+namespace sdl {
+namespace {
+
+// SDL's video subsystem for the lifetime of the back end.
+class VideoSession {
+public:
+    bool start(std::string& error) {
+        // Closing the last window is the game's business (WM_CLOSE), not the end of the session.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = std::string("Cannot open the display: ") + SDL_GetError();
+            return false;
+        }
+        started_ = true;
+        return true;
+    }
+    ~VideoSession() {
+        if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+private:
+    bool started_ = false;
+};
+
+class SdlBackend final : public Backend {
+public:
+    ~SdlBackend() override {
+        windows_.clear(); // before the session ends
+    }
+
+    bool open(std::string& error) override {
+        if (opened_) return true;
+        if (!session_.start(error)) return false;
+        SdlPtr<SDL_Window> probe(SDL_CreateWindow("", 0, 0, 64, 64,
+                                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
+        if (!probe) {
+            error = std::string("Cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        DisplayFacts facts = probeDisplay(probe.get(), std::getenv("ZARP2_SCALE"));
+        scale_ = chooseScale(facts);
+        ratio_ = facts.drawableRatio;
+        display_ = std::max(0, SDL_GetWindowDisplayIndex(probe.get()));
+        opened_ = true;
+        return true;
+    }
+
+    bool hostDecorations() const override { return true; }
+
+    int screenWidth() const override { return usableScreen().w; }
+    int screenHeight() const override { return usableScreen().h; }
+
+    SurfaceId createSurface(const SurfaceSpec& spec) override {
+        if (!opened_) return 0;
+        SDL_Window* owner = nullptr;
+        if (auto it = windows_.find(spec.owner); it != windows_.end()) owner = it->second->window();
+        auto window = std::make_unique<SdlWindow>(spec, positionMapping(),
+                                                  sizeMappingFor(spec.width, spec.height),
+                                                  owner);
+        if (!window->valid()) return 0;
+        SurfaceId id = ++lastSurface_;
+        translator_.bind(window->windowId(), id);
+        windows_.emplace(id, std::move(window));
+        return id;
+    }
+
+    void destroySurface(SurfaceId id) override {
+        auto it = windows_.find(id);
+        if (it == windows_.end()) return;
+        translator_.unbind(it->second->windowId());
+        windows_.erase(it);
+    }
+
+    void showSurface(SurfaceId id, bool visible) override {
+        if (auto* w = find(id)) w->show(visible);
+    }
+    void placeSurface(SurfaceId id, int x, int y, int width, int height) override {
+        if (auto* w = find(id)) w->place(x, y, width, height);
+    }
+    void setTitle(SurfaceId id, const std::string& title) override {
+        if (auto* w = find(id)) w->setTitle(title);
+    }
+    void setIcon(SurfaceId id, const Framebuffer& icon) override {
+        if (auto* w = find(id)) w->setIcon(icon);
+    }
+    void raiseSurface(SurfaceId id) override {
+        if (auto* w = find(id)) w->raise();
+    }
+    void present(SurfaceId id, const Framebuffer& picture) override {
+        if (auto* w = find(id)) w->present(picture);
+    }
+
+    bool waitEvent(BackendEvent& event, int timeoutMs) override {
+        if (!opened_) return false;
+        uint32_t start = SDL_GetTicks();
+        for (;;) {
+            SDL_Event raw;
+            int remaining = timeoutMs;
+            if (timeoutMs > 0) {
+                uint32_t spent = SDL_GetTicks() - start;
+                remaining = spent >= static_cast<uint32_t>(timeoutMs)
+                                ? 0 : timeoutMs - static_cast<int>(spent);
+            }
+            int got = remaining < 0  ? SDL_WaitEvent(&raw)
+                      : remaining == 0 ? SDL_PollEvent(&raw)
+                                       : SDL_WaitEventTimeout(&raw, remaining);
+            if (!got) return false;
+            if (translator_.translate(raw, event, windows_)) return true;
+        }
+    }
+
+    uint32_t now() const override { return SDL_GetTicks(); }
+
+    // No sound device is needed: the active window's task-bar entry flashes briefly.
+    void beep() override {
+        SDL_Window* focused = SDL_GetKeyboardFocus();
+        if (!focused) return;
+        for (auto& [id, w] : windows_)
+            if (w->window() == focused) w->flash();
+    }
+
+private:
+    SdlWindow* find(SurfaceId id) {
+        auto it = windows_.find(id);
+        return it == windows_.end() ? nullptr : it->second.get();
+    }
+
+    UnitMapping positionMapping() const { return UnitMapping{scale_, ratio_}; }
+
+    // A surface keeps the program's factor unless its picture would then exceed the screen.
+    UnitMapping sizeMappingFor(int width, int height) const {
+        SDL_Rect usable{0, 0, 0, 0};
+        SDL_GetDisplayUsableBounds(display_, &usable);
+        int scale = fitScale(scale_, width, height, usable.w * ratio_, usable.h * ratio_);
+        return UnitMapping{scale, ratio_};
+    }
+
+    SDL_Rect usableScreen() const {
+        SDL_Rect usable{0, 0, 1920, 1080};
+        if (opened_ && SDL_GetDisplayUsableBounds(display_, &usable) != 0)
+            usable = SDL_Rect{0, 0, 1920, 1080};
+        UnitMapping m = positionMapping();
+        return SDL_Rect{m.toLogical(usable.x), m.toLogical(usable.y), m.toLogical(usable.w),
+                        m.toLogical(usable.h)};
+    }
+
+    VideoSession session_;
+    bool opened_ = false;
+    int scale_ = 1;
+    int ratio_ = 1;
+    int display_ = 0;
+    SurfaceId lastSurface_ = 0;
+    WindowTable windows_;
+    EventTranslator translator_;
+};
+
+} // namespace
+} // namespace sdl
+
+std::unique_ptr<Backend> createSdlBackend() { return std::make_unique<sdl::SdlBackend>(); }
+
+} // namespace pm

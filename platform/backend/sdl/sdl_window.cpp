@@ -1,0 +1,149 @@
+// A real window that shows a framebuffer scaled by an integer factor, nearest neighbour.
+#include "backend/sdl/sdl_window.h"
+
+namespace pm::sdl {
+namespace {
+
+bool isValidUtf8(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        auto b = static_cast<unsigned char>(s[i]);
+        size_t length = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3
+                                                  : (b & 0xF8) == 0xF0 ? 4 : 0;
+        if (length == 0 || (length == 2 && b < 0xC2) || i + length > s.size()) return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
+uint32_t windowFlags(const SurfaceSpec& spec) {
+    uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+    switch (spec.kind) {
+    case SurfaceKind::Frame:
+        if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
+        break;
+    case SurfaceKind::Dialog:
+        break;
+    case SurfaceKind::Popup:
+        // A menu: no border, no task-bar entry, not managed by the window manager, on top.
+        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR |
+                 SDL_WINDOW_ALWAYS_ON_TOP;
+        break;
+    }
+    return flags;
+}
+
+} // namespace
+
+std::string toUtf8(const std::string& text) {
+    if (isValidUtf8(text)) return text;
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+SdlWindow::SdlWindow(const SurfaceSpec& spec, UnitMapping position, UnitMapping size,
+                     SDL_Window* owner)
+    : kind_(spec.kind), position_(position), size_(size) {
+    int w = std::max(1, size_.toWindowUnits(std::max(1, spec.width)));
+    int h = std::max(1, size_.toWindowUnits(std::max(1, spec.height)));
+    window_.reset(SDL_CreateWindow(toUtf8(spec.title).c_str(), position_.toWindowUnits(spec.x),
+                                   position_.toWindowUnits(spec.y), w, h, windowFlags(spec)));
+    if (!window_) {
+        error_ = SDL_GetError();
+        return;
+    }
+    if (owner != nullptr && spec.kind == SurfaceKind::Dialog) SDL_SetWindowModalFor(window_.get(), owner);
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_) {
+        error_ = SDL_GetError();
+        return;
+    }
+    knownWidth = spec.width;
+    knownHeight = spec.height;
+    knownX = spec.x;
+    knownY = spec.y;
+}
+
+void SdlWindow::show(bool visible) {
+    if (visible)
+        SDL_ShowWindow(window_.get());
+    else
+        SDL_HideWindow(window_.get());
+}
+
+void SdlWindow::place(int x, int y, int width, int height) {
+    SDL_SetWindowPosition(window_.get(), position_.toWindowUnits(x), position_.toWindowUnits(y));
+    SDL_SetWindowSize(window_.get(), std::max(1, size_.toWindowUnits(std::max(1, width))),
+                      std::max(1, size_.toWindowUnits(std::max(1, height))));
+    knownX = x;
+    knownY = y;
+    knownWidth = width;
+    knownHeight = height;
+}
+
+void SdlWindow::setTitle(const std::string& title) {
+    SDL_SetWindowTitle(window_.get(), toUtf8(title).c_str());
+}
+
+void SdlWindow::setIcon(const Framebuffer& icon) {
+    if (icon.width() <= 0 || icon.height() <= 0) return;
+    // The surface only borrows the pixels; SDL copies them into the window's icon.
+    SdlPtr<SDL_Surface> surface(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(icon.data()), icon.width(), icon.height(), 32,
+        icon.width() * 4, SDL_PIXELFORMAT_RGB888));
+    if (surface) SDL_SetWindowIcon(window_.get(), surface.get());
+}
+
+void SdlWindow::raise() { SDL_RaiseWindow(window_.get()); }
+
+void SdlWindow::flash() { SDL_FlashWindow(window_.get(), SDL_FLASH_BRIEFLY); }
+
+void SdlWindow::present(const Framebuffer& picture) {
+    int w = picture.width(), h = picture.height();
+    if (w <= 0 || h <= 0) return;
+    if (!texture_ || w != textureWidth_ || h != textureHeight_) {
+        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
+                                         SDL_TEXTUREACCESS_STREAMING, w, h));
+        if (!texture_) return;
+        SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+        textureWidth_ = w;
+        textureHeight_ = h;
+    }
+    SDL_UpdateTexture(texture_.get(), nullptr, picture.data(), w * 4);
+    // The picture keeps its whole-number factor even while the window has a size the picture
+    // has not caught up with yet; the rest of the window is left black.
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    SDL_Rect target{0, 0, w * size_.pixelScale, h * size_.pixelScale};
+    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
+    SDL_RenderPresent(renderer_.get());
+}
+
+void SdlWindow::logicalSize(int& width, int& height) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    width = size_.toLogical(w);
+    height = size_.toLogical(h);
+}
+
+void SdlWindow::logicalPosition(int& x, int& y) const {
+    int px = 0, py = 0;
+    SDL_GetWindowPosition(window_.get(), &px, &py);
+    x = position_.toLogical(px);
+    y = position_.toLogical(py);
+}
+
+} // namespace pm::sdl

@@ -1,0 +1,68 @@
+// One real top-level window: the SDL window, its renderer and the texture a picture is shown through.
+#pragma once
+
+#include "backend/backend.h"
+#include "backend/sdl/scale_policy.h"
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace pm::sdl {
+
+struct SdlDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+template <class T> using SdlPtr = std::unique_ptr<T, SdlDeleter>;
+
+// Text as SDL wants it (UTF-8): valid UTF-8 passes unchanged, any other byte is taken as Latin-1.
+std::string toUtf8(const std::string& text);
+
+class SdlWindow {
+public:
+    // Creates the window hidden. `position` maps the program's screen coordinates, `size` this
+    // window's pixels (its own factor, lowered where the picture would not fit on the screen).
+    // Check valid() afterwards; error() says why it failed.
+    SdlWindow(const SurfaceSpec& spec, UnitMapping position, UnitMapping size,
+              SDL_Window* owner);
+
+    bool valid() const { return renderer_ != nullptr; }
+    const std::string& error() const { return error_; }
+    SDL_Window* window() const { return window_.get(); }
+    uint32_t windowId() const { return SDL_GetWindowID(window_.get()); }
+    SurfaceKind kind() const { return kind_; }
+    const UnitMapping& positionMapping() const { return position_; }
+    const UnitMapping& sizeMapping() const { return size_; }
+
+    void show(bool visible);
+    void place(int x, int y, int width, int height);
+    void setTitle(const std::string& title);
+    void setIcon(const Framebuffer& icon);
+    void raise();
+    void present(const Framebuffer& picture);
+    void flash();
+
+    // The window's size and position in logical pixels as the host has it now.
+    void logicalSize(int& width, int& height) const;
+    void logicalPosition(int& x, int& y) const;
+
+    // What the platform was last told or last told us, so that only real changes are reported.
+    int knownWidth = 0, knownHeight = 0, knownX = 0, knownY = 0;
+
+private:
+    SurfaceKind kind_;
+    UnitMapping position_;
+    UnitMapping size_;
+    std::string error_;
+    SdlPtr<SDL_Window> window_;
+    SdlPtr<SDL_Renderer> renderer_;
+    SdlPtr<SDL_Texture> texture_;
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
+};
+
+} // namespace pm::sdl
