@@ -94,8 +94,10 @@ static bool onBoard(int16_t coordinate)
 
 void playComputerTurn(HWND window)
 {
-    if (passNoticeShowing != 0)
-        return; // the open notice already hands the turn to Blue
+    // The open notice already hands the turn to Blue. A request that finds Blue to move is stale
+    // (it was queued during the notice): playing it would place Blue's colour for Red's move.
+    if (passNoticeShowing != 0 || game.turn != SIDE_RED)
+        return;
 
     loadSearchBoard(board, computerBoard);
     chooseMove(computerBoard, SIDE_RED, game.level, computerMove);

@@ -11,5 +11,5 @@ extern Move computerMove;
 
 // 1 while the computer-passes notice is open. A computer-move request that arrives meanwhile
 // (a paint during the notice still sees Red to move) is dropped, since the turn goes to Blue
-// as soon as the notice closes.
+// as soon as the notice closes; so is a request still queued when the notice has closed.
 extern int16_t passNoticeShowing;

@@ -314,29 +314,17 @@ TEST_F(BoardModel, CountsFollowTheBoardThroughRandomClonesAndJumps)
     game.turn = SIDE_BLUE;
     for (int moves = 0; moves < 400 && game.blueCount + game.redCount < 49; moves++) {
         Side mover = game.turn;
-        // Every legal move of the mover, as the controller would allow it.
-        struct Candidate {
-            int16_t fx, fy, tx, ty;
-        };
-        std::vector<Candidate> legal;
-        for (int16_t fx = 0; fx < 7; fx++)
-            for (int16_t fy = 0; fy < 7; fy++)
-                if (board[fx][fy].owner == mover)
-                    for (int16_t tx = 0; tx < 7; tx++)
-                        for (int16_t ty = 0; ty < 7; ty++)
-                            if (board[tx][ty].owner == SIDE_NONE && std::abs(tx - fx) <= 2 &&
-                                std::abs(ty - fy) <= 2)
-                                legal.push_back({fx, fy, tx, ty});
+        std::vector<fake::Candidate> legal = fake::legalMoves(mover);
         if (legal.empty()) {
             game.turn = mover == SIDE_BLUE ? SIDE_RED : SIDE_BLUE;
             if (game.blueCount == 0 || game.redCount == 0)
                 break;
             continue;
         }
-        const Candidate& m = legal[random() % legal.size()];
-        if (std::abs(m.tx - m.fx) == 2 || std::abs(m.ty - m.fy) == 2)
-            vacateCell(m.fx, m.fy, mover);
-        playAt(m.tx, m.ty, fake::kClient);
+        const fake::Candidate& m = legal[random() % legal.size()];
+        if (std::abs(m.toX - m.fromX) == 2 || std::abs(m.toY - m.fromY) == 2)
+            vacateCell(m.fromX, m.fromY, mover);
+        playAt(m.toX, m.toY, fake::kClient);
         ASSERT_EQ(game.blueCount, fake::cellsOf(SIDE_BLUE)) << "after move " << moves;
         ASSERT_EQ(game.redCount, fake::cellsOf(SIDE_RED)) << "after move " << moves;
         ASSERT_NE(game.turn, mover);

@@ -7,6 +7,7 @@
 #include "dialogs/dialogs.h"
 #include "resources/ids.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <utility>
@@ -75,9 +76,10 @@ void paint()
                 dirtyCells++;
             cell.dirty = 0;
         }
+    BOOL wholeWindow = game.repaintAll != 0;
     game.repaintAll = 0;
     takeNewlyDirty();
-    record(Kind::Paint, kClient, dirtyCells);
+    record(Kind::Paint, kClient, dirtyCells, wholeWindow);
     afterPaint(kClient);
 }
 
@@ -228,6 +230,20 @@ int cellsOf(Side side)
             if (cell.owner == side)
                 n++;
     return n;
+}
+
+std::vector<Candidate> legalMoves(Side side)
+{
+    std::vector<Candidate> moves;
+    for (int16_t fx = 0; fx < 7; fx++)
+        for (int16_t fy = 0; fy < 7; fy++)
+            if (board[fx][fy].owner == side)
+                for (int16_t tx = 0; tx < 7; tx++)
+                    for (int16_t ty = 0; ty < 7; ty++)
+                        if (board[tx][ty].owner == SIDE_NONE && std::abs(tx - fx) <= 2 &&
+                            std::abs(ty - fy) <= 2)
+                            moves.push_back({fx, fy, tx, ty});
+    return moves;
 }
 
 } // namespace fake

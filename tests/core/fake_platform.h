@@ -27,7 +27,7 @@ struct Call {
     Kind kind;
     HWND window = 0;
     ULONG value = 0;    // template id, message, or the number of dirty cells at a paint
-    BOOL children = 0;  // Invalidate: child windows included
+    BOOL children = 0;  // Invalidate: child windows included; Paint: repaintAll was set
     bool wellFormed = true; // DialogOpened: desktop parent, MessageDlgProc, own resources, no params
     int depth = 0;      // number of dialogs open when the call was made
     // Invalidate: the cells (x * 7 + y) that turned dirty since the previous request or paint.
@@ -74,5 +74,11 @@ void setPosition(const std::vector<std::string>& rows);
 void createGame(int16_t playerCount, int16_t level, int16_t redMovesFirst);
 // Blue and Red pieces counted on the board.
 int cellsOf(Side side);
+
+struct Candidate {
+    int16_t fromX, fromY, toX, toY;
+};
+// Every move the rules allow the side: own piece to an empty cell within two columns and rows.
+std::vector<Candidate> legalMoves(Side side);
 
 } // namespace fake
