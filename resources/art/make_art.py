@@ -8,6 +8,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+sys.dont_write_bytecode = True
 import bmp  # noqa: E402
 
 IMAGES = os.path.join(HERE, "..", "images")
