@@ -33,6 +33,9 @@
 #define WM_BUTTON1UP 0x0072
 #define WM_BUTTON1DBLCLK 0x0073
 #define WM_CHAR 0x007A            // mp1: (KC_* flags, repeat | scan << 8), mp2: (char, VK_*)
+                                  // Key presses only; the one release reported is that of an Alt
+                                  // key pressed alone (KC_KEYUP | KC_VIRTUALKEY, VK_ALT), which
+                                  // enters the menu bar.
 #define WM_USER 0x1000
 
 // Button messages
@@ -258,6 +261,19 @@ struct PRESPARAM {
     ULONG value; // for colours: 0x00RRGGBB
 };
 
+// The presentation parameters that WinCreateWindow's presParams argument points to.
+struct PRESPARAMLIST {
+    const PRESPARAM* items;
+    ULONG count;
+};
+
+// The control data of a WC_FRAME window made with WinCreateWindow: its frame creation flags.
+struct FRAMECDATA {
+    ULONG createFlags;  // FCF_*
+    HMODULE resources;
+    ULONG resourceId;   // menu, icon and accelerator table named by FCF_MENU / FCF_ICON / ...
+};
+
 // One window of a dialog template. Positions and sizes are dialog units (2 x 2 pixels), the
 // origin at the lower left of the parent. The text is counted, since a picture static's text is
 // three bytes: 0xFF and the resource id as a 16-bit little-endian number.
@@ -329,6 +345,11 @@ MRESULT WinDispatchMsg(HAB hab, PQMSG qmsg);
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Replaces the window's procedure and answers the previous one (a dialog's procedure takes over
+// its frame this way and passes what it leaves to WinDefDlgProc, which calls the frame's).
+PFNWP WinSubclassWindow(HWND hwnd, PFNWP proc);
+// TRUE while the message being handled came through WinSendMsg rather than the queue.
+BOOL WinInSendMsg(HAB hab);
 #define PM_REMOVE 1
 #define PM_NOREMOVE 0
 
