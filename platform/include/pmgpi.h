@@ -118,3 +118,8 @@ LONG GpiQueryTextWidth(HPS hps, LONG count, PCSZ text); // pixels, '~' counted a
 // the text wraps at blanks. Answers the number of characters drawn.
 LONG WinDrawText(HPS hps, LONG count, PCSZ text, const RECTL* rect, LONG foreground,
                  LONG background, ULONG flags);
+// With a writable rectangle, DT_QUERYEXTENT shrinks it to the extent of the text (nothing is
+// drawn); the const form above measures nothing. Wrapped texts are drawn in full by one call,
+// which answers the characters of all lines.
+LONG WinDrawText(HPS hps, LONG count, PCSZ text, RECTL* rect, LONG foreground, LONG background,
+                 ULONG flags);
