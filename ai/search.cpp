@@ -1,4 +1,4 @@
-// The move search: candidate generation, look-ahead, scoring and the tie-break generator.
+// The move search's board access, move playing and tie-break generator (chooseMove: bitsearch.cpp).
 #include "search.h"
 
 uint32_t randomState = 1;
@@ -72,74 +72,5 @@ void applySearchMove(SearchBoard& b, const Move& move, int32_t& blueCount, int32
     if (dx == 2 || dx == -2 || dy == 2 || dy == -2) {
         b[move.fromX * 7 + move.fromY] = SIDE_NONE;
         own--;
-    }
-}
-
-static void appendMove(MoveList& list, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY)
-{
-    Move& m = list.moves[list.count++];
-    m.fromX = (int16_t)fromX;
-    m.fromY = (int16_t)fromY;
-    m.toX = (int16_t)toX;
-    m.toY = (int16_t)toY;
-}
-
-void chooseMove(const SearchBoard& given, int32_t side, int32_t depth, Move& result)
-{
-    SearchBoard work;
-    MoveList candidates;
-    MoveList best;
-    int32_t savedBlue = countPieces(given, SIDE_BLUE);
-    int32_t savedRed = countPieces(given, SIDE_RED);
-    int32_t blue = savedBlue;
-    int32_t red = savedRed;
-    int32_t bestScore = -1;
-    copySearchBoard(given, work);
-    candidates.count = 0;
-    best.count = 0;
-
-    for (int32_t y = 0; y < 7; y++)
-        for (int32_t x = 0; x < 7; x++)
-            if (work[x * 7 + y] == side)
-                for (int32_t dy = -2; dy <= 2; dy++)
-                    for (int32_t dx = -2; dx <= 2; dx++)
-                        if (searchCellAt(work, x + dx, y + dy) == 0)
-                            appendMove(candidates, x, y, x + dx, y + dy);
-
-    int32_t opponent = side == SIDE_BLUE ? SIDE_RED : SIDE_BLUE;
-    for (int32_t i = candidates.count - 1; i >= 0; i--) {
-        const Move& candidate = candidates.moves[i];
-        applySearchMove(work, candidate, blue, red);
-        if (depth != 0) {
-            Move reply;
-            chooseMove(work, opponent, 0, reply);
-            applySearchMove(work, reply, blue, red);
-            Move followUp;
-            chooseMove(work, side, depth - 1, followUp);
-            applySearchMove(work, followUp, blue, red);
-        }
-        int32_t score = side == SIDE_BLUE ? blue : red;
-        if (score > bestScore) {
-            best.count = 0;
-            copyMove(candidate, best.moves[best.count++]);
-            bestScore = score;
-        } else if (score == bestScore) {
-            copyMove(candidate, best.moves[best.count++]);
-        }
-        blue = savedBlue;
-        red = savedRed;
-        copySearchBoard(given, work);
-    }
-
-    if (best.count >= 2) {
-        int32_t k = nextRandom() % best.count;
-        copyMove(best.moves[k], result);
-    } else if (best.count == 1) {
-        copyMove(best.moves[0], result);
-    } else {
-        result.fromX = -1;
-        result.fromY = -1;
-        result.toX = -1;
-        result.toY = -1;
     }
 }

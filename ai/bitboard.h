@@ -1,0 +1,65 @@
+// The 7 x 7 board as bits of a 64-bit word, with the shifts and neighbourhood masks the search uses.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+// Cell (x, y) is bit y*8+x: seven rows of eight bits, the eighth bit of each row a guard that is
+// always clear, so a shift by one column cannot carry a piece into the next row.
+typedef uint64_t Bits;
+
+constexpr Bits ALL_CELLS = 0x007F7F7F7F7F7F7Full;
+
+constexpr int cellBit(int x, int y)
+{
+    return y * 8 + x;
+}
+
+constexpr Bits bitAt(int index)
+{
+    return Bits(1) << index;
+}
+
+// One step towards higher x, lower x, higher y, lower y; pieces leaving the board drop out.
+constexpr Bits stepEast(Bits b) { return (b << 1) & ALL_CELLS; }
+constexpr Bits stepWest(Bits b) { return (b >> 1) & ALL_CELLS; }
+constexpr Bits stepSouth(Bits b) { return (b << 8) & ALL_CELLS; }
+constexpr Bits stepNorth(Bits b) { return b >> 8; }
+
+// Every cell within one column and one row of a cell of b, b included.
+constexpr Bits grow(Bits b)
+{
+    Bits row = b | stepEast(b) | stepWest(b);
+    return row | stepSouth(row) | stepNorth(row);
+}
+
+struct Neighbourhoods {
+    Bits ring1[64]; // the up to 8 cells around a cell: the destinations of its clones
+    Bits ring2[64]; // the up to 16 cells two away: the destinations of its jumps
+};
+
+constexpr Neighbourhoods makeNeighbourhoods()
+{
+    Neighbourhoods n{};
+    for (int y = 0; y < 7; y++) {
+        for (int x = 0; x < 7; x++) {
+            Bits self = bitAt(cellBit(x, y));
+            Bits near = grow(self);
+            n.ring1[cellBit(x, y)] = near & ~self;
+            n.ring2[cellBit(x, y)] = grow(near) & ~near;
+        }
+    }
+    return n;
+}
+
+inline constexpr Neighbourhoods neighbourhoods = makeNeighbourhoods();
+
+inline int highestBit(Bits b)
+{
+    return 63 - std::countl_zero(b);
+}
+
+inline int pieceCount(Bits b)
+{
+    return std::popcount(b);
+}

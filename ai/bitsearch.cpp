@@ -1,0 +1,227 @@
+// chooseMove on bitboards: the same candidates, scores, look-ahead and generator draws as the
+// search written move by move, without listing moves that are never played.
+#include "bitboard.h"
+#include "search.h"
+
+namespace {
+
+const Bits* const ring1 = neighbourhoods.ring1;
+const Bits* const ring2 = neighbourhoods.ring2;
+
+// For every cell, the number of pieces of p among its eight neighbours, as four bit planes.
+struct Counts {
+    Bits b0, b1, b2, b3;
+};
+
+inline Counts neighbourCounts(Bits p)
+{
+    Bits left = stepEast(p), right = stepWest(p);
+    // Pieces in the three cells (x-1..x+1) of the same row, and in the two beside the cell.
+    Bits row0 = left ^ p ^ right;
+    Bits row1 = (left & p) | (left & right) | (p & right);
+    Bits pair0 = left ^ right;
+    Bits pair1 = left & right;
+    Bits up0 = stepSouth(row0), up1 = stepSouth(row1);
+    Bits down0 = stepNorth(row0), down1 = stepNorth(row1);
+
+    Bits ones = up0 ^ down0 ^ pair0;
+    Bits carry = (up0 & down0) | (up0 & pair0) | (down0 & pair0);
+    Bits twos = up1 ^ down1 ^ pair1;
+    Bits twosCarry = (up1 & down1) | (up1 & pair1) | (down1 & pair1);
+    Bits fours = twosCarry ^ (twos & carry);
+    Bits eights = twosCarry & twos & carry;
+    return Counts{ones, twos ^ carry, fours, eights};
+}
+
+// The depth-0 view of a position for the mover: the best gain (pieces the mover has in addition
+// afterwards), the destinations that give it, and which of them a clone reaches.
+struct Best {
+    int gain;      // -1 when the mover has no move
+    Bits targets;  // destinations of the best moves
+    Bits byClone;  // destinations that some clone reaches
+};
+
+inline Best bestTargets(Bits mover, Bits opponent)
+{
+    Bits empty = ALL_CELLS & ~(mover | opponent);
+    Bits near = grow(mover);
+    Bits reach = grow(near) & empty;
+    Bits byClone = near & empty;
+    if (!reach)
+        return Best{-1, 0, 0};
+
+    // Gain of each destination: its opposing neighbours, plus one when a clone reaches it.
+    Counts n = neighbourCounts(opponent);
+    Bits g0 = n.b0 ^ byClone;
+    Bits c0 = n.b0 & byClone;
+    Bits g1 = n.b1 ^ c0;
+    Bits c1 = n.b1 & c0;
+    Bits g2 = n.b2 ^ c1;
+    Bits c2 = n.b2 & c1;
+    Bits g3 = n.b3 | c2;
+
+    Bits m = reach;
+    int gain = 0;
+    if (m & g3) { m &= g3; gain += 8; }
+    if (m & g2) { m &= g2; gain += 4; }
+    if (m & g1) { m &= g1; gain += 2; }
+    if (m & g0) { m &= g0; gain += 1; }
+    return Best{gain, m, byClone};
+}
+
+// The mover's pieces from which a best move leads to `target`.
+inline Bits sourcesOf(Bits mover, const Best& best, int target)
+{
+    return mover & ((best.byClone >> target) & 1 ? ring1[target] : ring2[target]);
+}
+
+inline int tiedMoves(Bits mover, const Best& best)
+{
+    int n = 0;
+    for (Bits t = best.targets; t; t &= t - 1)
+        n += pieceCount(sourcesOf(mover, best, std::countr_zero(t)));
+    return n;
+}
+
+inline bool hasTie(Bits mover, const Best& best)
+{
+    Bits t = best.targets;
+    if (t & (t - 1))
+        return true;
+    return pieceCount(sourcesOf(mover, best, std::countr_zero(t))) >= 2;
+}
+
+// Entry k of the best moves in evaluation order: pieces from the last cell to the first, and
+// for each piece its destinations from the last to the first.
+inline void pickTied(Bits mover, const Best& best, int k, int& from, int& to)
+{
+    Bits cloneTargets = best.targets & best.byClone;
+    Bits jumpTargets = best.targets & ~best.byClone;
+    for (Bits s = mover; s; s ^= bitAt(highestBit(s))) {
+        int source = highestBit(s);
+        Bits t = (cloneTargets & ring1[source]) | (jumpTargets & ring2[source]);
+        int n = pieceCount(t);
+        if (k < n) {
+            for (; k > 0; k--)
+                t ^= bitAt(highestBit(t));
+            from = source;
+            to = highestBit(t);
+            return;
+        }
+        k -= n;
+    }
+}
+
+inline void play(Bits& mover, Bits& opponent, int from, int to)
+{
+    Bits captured = opponent & ring1[to];
+    opponent ^= captured;
+    mover |= captured | bitAt(to);
+    if (!((ring1[to] >> from) & 1))
+        mover ^= bitAt(from);
+}
+
+// The mover's depth-0 choice, drawn as the search draws, and played; false when it has none.
+inline bool chooseAndPlayDepth0(Bits& mover, Bits& opponent, int& from, int& to)
+{
+    Best best = bestTargets(mover, opponent);
+    if (best.gain < 0)
+        return false;
+    int tied = tiedMoves(mover, best);
+    int k = tied >= 2 ? nextRandom() % tied : 0;
+    pickTied(mover, best, k, from, to);
+    play(mover, opponent, from, to);
+    return true;
+}
+
+// The mover's piece count after its depth-0 choice; the choice itself is never needed, only
+// whether it took a draw.
+inline int scoreAfterDepth0(Bits mover, Bits opponent)
+{
+    Best best = bestTargets(mover, opponent);
+    if (best.gain < 0)
+        return pieceCount(mover);
+    if (hasTie(mover, best))
+        nextRandom();
+    return pieceCount(mover) + best.gain;
+}
+
+inline int gainOf(Bits opponent, int from, int to)
+{
+    return pieceCount(opponent & ring1[to]) + ((ring1[to] >> from) & 1 ? 1 : 0);
+}
+
+// A search at depth 1 or more for the mover. Gives the immediate gain of the chosen move (0
+// when there is none, which leaves the board as it is), and the move in from/to (-1 if none).
+int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chosenTo)
+{
+    uint8_t bestFrom[400];
+    uint8_t bestTo[400];
+    int bestCount = 0;
+    int bestScore = -1;
+    Bits empty = ALL_CELLS & ~(mover | opponent);
+
+    for (Bits s = mover; s; s ^= bitAt(highestBit(s))) {
+        int source = highestBit(s);
+        for (Bits t = (ring1[source] | ring2[source]) & empty; t; t ^= bitAt(highestBit(t))) {
+            int target = highestBit(t);
+            Bits own = mover, other = opponent;
+            play(own, other, source, target);
+            int replyFrom = -1, replyTo = -1;
+            chooseAndPlayDepth0(other, own, replyFrom, replyTo);
+            int score;
+            if (depth == 1) {
+                score = scoreAfterDepth0(own, other);
+            } else {
+                int f, g;
+                score = pieceCount(own) + searchDeep(own, other, depth - 1, f, g);
+            }
+            if (score > bestScore) {
+                bestScore = score;
+                bestCount = 0;
+            }
+            if (score == bestScore) {
+                bestFrom[bestCount] = (uint8_t)source;
+                bestTo[bestCount] = (uint8_t)target;
+                bestCount++;
+            }
+        }
+    }
+    if (bestCount == 0) {
+        chosenFrom = chosenTo = -1;
+        return 0;
+    }
+    int k = bestCount >= 2 ? nextRandom() % bestCount : 0;
+    chosenFrom = bestFrom[k];
+    chosenTo = bestTo[k];
+    return gainOf(opponent, chosenFrom, chosenTo);
+}
+
+} // namespace
+
+void chooseMove(const SearchBoard& given, int32_t side, int32_t depth, Move& result)
+{
+    Bits mover = 0, opponent = 0;
+    for (int x = 0; x < 7; x++) {
+        for (int y = 0; y < 7; y++) {
+            int32_t owner = given[x * 7 + y];
+            if (owner == side)
+                mover |= bitAt(cellBit(x, y));
+            else if (owner != SIDE_NONE)
+                opponent |= bitAt(cellBit(x, y));
+        }
+    }
+    int from = -1, to = -1;
+    if (depth == 0)
+        chooseAndPlayDepth0(mover, opponent, from, to);
+    else
+        searchDeep(mover, opponent, depth, from, to);
+    if (from < 0) {
+        result.fromX = result.fromY = result.toX = result.toY = -1;
+        return;
+    }
+    result.fromX = (int16_t)(from % 8);
+    result.fromY = (int16_t)(from / 8);
+    result.toX = (int16_t)(to % 8);
+    result.toY = (int16_t)(to / 8);
+}
