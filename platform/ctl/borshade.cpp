@@ -1,0 +1,71 @@
+// The custom library's shaded group frame: an etched groove (class style bit 0x8000) or a
+// recessed edge, titled with its text drawn over the top edge. It draws only its edges and
+// title, so the controls it surrounds (which lie above it) are never painted over.
+#include "ctl/ctl_button.h"
+#include "ctl/ctl_draw.h"
+
+#include <cstring>
+
+namespace pm::ctl {
+
+namespace {
+
+constexpr ULONG kEtched = 0x8000u;
+
+void paintShade(HWND hwnd) {
+    RECTL update{0, 0, 0, 0};
+    const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &update);
+    const RECTL rect = windowRect(hwnd);
+    const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
+    const WindowText text = windowText(hwnd);
+    const bool titled = text.text[0] != '\0';
+
+    FONTMETRICS metrics{};
+    GpiQueryFontMetrics(hps, sizeof metrics, &metrics);
+    const LONG lineHeight = metrics.lMaxBaselineExt > 0 ? metrics.lMaxBaselineExt : 16;
+    // With a title, the top edge runs through the middle of the title's line.
+    RECTL edge = rect;
+    if (titled) edge.yTop = rect.yTop - lineHeight / 2;
+
+    if (style & kEtched) {
+        const RECTL dark{edge.xLeft, edge.yBottom + 1, edge.xRight - 1, edge.yTop};
+        const RECTL light{edge.xLeft + 1, edge.yBottom, edge.xRight, edge.yTop - 1};
+        outline(hps, light, kLight);
+        outline(hps, dark, kShadow);
+    } else {
+        bevel(hps, edge, 1, kShadow, kLight);
+        bevel(hps, inset(edge, 1), 1, kText, kFace);
+    }
+
+    if (titled) {
+        const LONG width = GpiQueryTextWidth(hps, static_cast<LONG>(std::strlen(text.text)),
+                                             text.text);
+        const LONG left = rect.xLeft + 8;
+        RECTL titleRect{left, rect.yTop - lineHeight, left + width + 6, rect.yTop};
+        if (titleRect.xRight > rect.xRight - 2) titleRect.xRight = rect.xRight - 2;
+        fill(hps, titleRect, kDialogFace);
+        const RECTL textRect{left + 3, titleRect.yBottom, titleRect.xRight, titleRect.yTop};
+        label(hps, text.text, textRect, DT_LEFT | DT_VCENTER | DT_MNEMONIC,
+              WinIsWindowEnabled(hwnd) != FALSE, kText, kDialogFace);
+    }
+    WinEndPaint(hps);
+}
+
+} // namespace
+
+MRESULT borShadeProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+    case WM_PAINT:
+        paintShade(hwnd);
+        return 0;
+    case WM_CHAR:
+        return WinSendMsg(notifyTarget(hwnd), WM_CHAR, mp1, mp2);
+    case WM_ENABLE:
+        WinInvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    default:
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+} // namespace pm::ctl

@@ -1,0 +1,150 @@
+// Pressing, tracking and reporting of push buttons, check boxes and radio buttons.
+#include "ctl/ctl_button.h"
+
+namespace pm::ctl {
+
+namespace {
+
+constexpr LONG kStateWord = 0;
+constexpr ULONG kChecked = 1u;
+constexpr ULONG kPressed = 2u;  // drawn pressed
+constexpr ULONG kTracking = 4u; // the mouse button went down on the control and is still held
+
+ULONG state(HWND hwnd) { return WinQueryWindowULong(hwnd, kStateWord); }
+
+void setState(HWND hwnd, ULONG value) {
+    if (value != state(hwnd)) {
+        WinSetWindowULong(hwnd, kStateWord, value);
+        WinInvalidateRect(hwnd, nullptr, FALSE);
+    }
+}
+
+void setFlag(HWND hwnd, ULONG flag, bool on) {
+    setState(hwnd, on ? (state(hwnd) | flag) : (state(hwnd) & ~flag));
+}
+
+bool inside(HWND hwnd, MPARAM mp1) {
+    RECTL rect{0, 0, 0, 0};
+    WinQueryWindowRect(hwnd, &rect);
+    const LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1));
+    const LONG y = static_cast<SHORT>(SHORT2FROMMP(mp1));
+    return x >= rect.xLeft && x < rect.xRight && y >= rect.yBottom && y < rect.yTop;
+}
+
+// A push button posts WM_COMMAND; a check box or radio button sends WM_CONTROL (BN_CLICKED).
+void activate(HWND hwnd, ButtonKind kind, bool autoCheck, bool byMouse) {
+    if (!WinIsWindowEnabled(hwnd)) return;
+    const USHORT id = WinQueryWindowUShort(hwnd, QWS_ID);
+    const HWND target = notifyTarget(hwnd);
+    if (kind == ButtonKind::Push) {
+        WinPostMsg(target, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_PUSHBUTTON, byMouse));
+        return;
+    }
+    if (autoCheck) {
+        if (kind == ButtonKind::Check) {
+            setFlag(hwnd, kChecked, !(state(hwnd) & kChecked));
+        } else {
+            // An auto radio button checks itself and unchecks its siblings of the same kind.
+            for (HWND sib = WinQueryWindow(WinQueryWindow(hwnd, QW_PARENT), QW_TOP); sib;
+                 sib = WinQueryWindow(sib, QW_NEXT))
+                if (sib != hwnd && WinQueryWindowULong(sib, QWL_STYLE) ==
+                                       WinQueryWindowULong(hwnd, QWL_STYLE))
+                    WinSendMsg(sib, BM_SETCHECK, MPFROMSHORT(0), MPVOID);
+            setFlag(hwnd, kChecked, true);
+        }
+    }
+    WinSendMsg(target, WM_CONTROL, MPFROM2SHORT(id, BN_CLICKED), MPFROMHWND(hwnd));
+}
+
+void paint(HWND hwnd, ButtonPainter painter) {
+    RECTL update{0, 0, 0, 0};
+    const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &update);
+    RECTL rect{0, 0, 0, 0};
+    WinQueryWindowRect(hwnd, &rect);
+    const ULONG s = state(hwnd);
+    ButtonLook look;
+    look.pressed = (s & kPressed) != 0;
+    look.checked = (s & kChecked) != 0;
+    look.focused = WinQueryFocus(HWND_DESKTOP) == hwnd;
+    look.enabled = WinIsWindowEnabled(hwnd) != FALSE;
+    look.isDefault = (WinQueryWindowULong(hwnd, QWL_STYLE) & BS_DEFAULT) != 0;
+    painter(hwnd, hps, rect, look);
+    WinEndPaint(hps);
+}
+
+} // namespace
+
+HWND notifyTarget(HWND hwnd) {
+    const HWND owner = WinQueryWindow(hwnd, QW_OWNER);
+    return owner ? owner : WinQueryWindow(hwnd, QW_PARENT);
+}
+
+MRESULT buttonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, ButtonKind kind, bool autoCheck,
+                   ButtonPainter painter) {
+    switch (msg) {
+    case WM_CREATE:
+        WinSetWindowULong(hwnd, kStateWord, 0);
+        return 0;
+    case WM_PAINT:
+        paint(hwnd, painter);
+        return 0;
+    case WM_BUTTON1DOWN:
+    case WM_BUTTON1DBLCLK:
+        if (!WinIsWindowEnabled(hwnd)) return TRUE;
+        WinSetFocus(HWND_DESKTOP, hwnd);
+        WinSetCapture(HWND_DESKTOP, hwnd);
+        setState(hwnd, state(hwnd) | kPressed | kTracking);
+        return TRUE;
+    case WM_MOUSEMOVE:
+        if (state(hwnd) & kTracking) setFlag(hwnd, kPressed, inside(hwnd, mp1));
+        return TRUE;
+    case WM_BUTTON1UP: {
+        if (!(state(hwnd) & kTracking)) return TRUE;
+        const bool released = inside(hwnd, mp1);
+        setState(hwnd, state(hwnd) & ~(kPressed | kTracking));
+        if (WinQueryCapture(HWND_DESKTOP) == hwnd) WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+        if (released) activate(hwnd, kind, autoCheck, true);
+        return TRUE;
+    }
+    case WM_CHAR: {
+        const USHORT flags = SHORT1FROMMP(mp1);
+        const USHORT vk = SHORT2FROMMP(mp2);
+        const bool space = ((flags & KC_VIRTUALKEY) && vk == VK_SPACE) ||
+                           ((flags & KC_CHAR) && SHORT1FROMMP(mp2) == ' ');
+        if (space && !(flags & (KC_CTRL | KC_ALT))) {
+            if (!(flags & KC_KEYUP)) activate(hwnd, kind, autoCheck, false);
+            return TRUE;
+        }
+        // Every other key is the dialog's business (Tab, Enter, Esc, ...).
+        return WinSendMsg(notifyTarget(hwnd), WM_CHAR, mp1, mp2);
+    }
+    case BM_CLICK:
+        activate(hwnd, kind, autoCheck, false);
+        return 0;
+    case BM_QUERYCHECK:
+        return (state(hwnd) & kChecked) ? 1 : 0;
+    case BM_SETCHECK: {
+        const MRESULT previous = (state(hwnd) & kChecked) ? 1 : 0;
+        if (kind != ButtonKind::Push) setFlag(hwnd, kChecked, SHORT1FROMMP(mp1) != 0);
+        return previous;
+    }
+    case BM_SETDEFAULT: {
+        const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
+        WinSetWindowULong(hwnd, QWL_STYLE,
+                          SHORT1FROMMP(mp1) ? (style | BS_DEFAULT) : (style & ~BS_DEFAULT));
+        WinInvalidateRect(hwnd, nullptr, FALSE);
+        return TRUE;
+    }
+    case WM_SETFOCUS:
+    case WM_ENABLE:
+        WinInvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_DESTROY:
+        if (WinQueryCapture(HWND_DESKTOP) == hwnd) WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+        return 0;
+    default:
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+} // namespace pm::ctl

@@ -1,0 +1,102 @@
+// The standard static (WC_STATIC): text with DT_* alignment, word wrap and mnemonics, top
+// aligned by default; a picture (SS_BITMAP) or icon (SS_ICON) named "#<id>" by its text.
+#include "ctl/ctl_button.h"
+#include "ctl/ctl_draw.h"
+#include "dlg/dlg_template.h"
+
+namespace pm::ctl {
+
+namespace {
+
+constexpr LONG kBitmapWord = 0;
+constexpr LONG kIconWord = 4;
+constexpr ULONG kTextFlags =
+    DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_MNEMONIC | DT_WORDBREAK | DT_HALFTONE;
+constexpr ULONG kNoColor = 0xFFFFFFFFu;
+
+LONG presColor(HWND hwnd, ULONG id, LONG fallback) {
+    const ULONG value = WinQueryPresParam(hwnd, id, kNoColor);
+    if (value == kNoColor) return fallback;
+    return RGB_COLOR((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+}
+
+void paintBitmap(HWND hwnd, HPS hps, const RECTL& rect) {
+    auto bitmap = static_cast<HBITMAP>(WinQueryWindowULong(hwnd, kBitmapWord));
+    if (!bitmap) {
+        if (auto id = resourceIdFromText(windowText(hwnd).text)) {
+            bitmap = GpiLoadBitmap(hps, NULLHANDLE, *id, 0, 0);
+            WinSetWindowULong(hwnd, kBitmapWord, bitmap);
+        }
+    }
+    LONG width = 0, height = 0;
+    if (!bitmap || !GpiQueryBitmapSize(bitmap, &width, &height)) return;
+    // The picture keeps its own size and sits in the middle of the control.
+    const LONG x = rect.xLeft + ((rect.xRight - rect.xLeft) - width) / 2;
+    const LONG y = rect.yBottom + ((rect.yTop - rect.yBottom) - height) / 2;
+    const RECTL destination{x, y, x + width, y + height};
+    WinDrawBitmap(hps, bitmap, nullptr, &destination, 0, 0, DBM_NORMAL);
+}
+
+void paintIcon(HWND hwnd, HPS hps, const RECTL& rect) {
+    auto icon = static_cast<HPOINTER>(WinQueryWindowULong(hwnd, kIconWord));
+    if (!icon) {
+        if (auto id = resourceIdFromText(windowText(hwnd).text)) {
+            icon = WinLoadPointer(HWND_DESKTOP, NULLHANDLE, *id);
+            WinSetWindowULong(hwnd, kIconWord, icon);
+        }
+    }
+    // Icons are 32 pixels square: the icon stands at the top left of the control.
+    if (icon) WinDrawPointer(hps, rect.xLeft, rect.yTop - 32, icon, 0);
+}
+
+void paintStatic(HWND hwnd) {
+    RECTL update{0, 0, 0, 0};
+    const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &update);
+    const RECTL rect = windowRect(hwnd);
+    const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
+    const LONG background = presColor(hwnd, PP_BACKGROUNDCOLOR, kDialogFace);
+    fill(hps, rect, background);
+    switch (style & 0xFFu) {
+    case SS_BITMAP:
+        paintBitmap(hwnd, hps, rect);
+        break;
+    case SS_ICON:
+        paintIcon(hwnd, hps, rect);
+        break;
+    default:
+        label(hps, windowText(hwnd).text, rect, style & kTextFlags,
+              WinIsWindowEnabled(hwnd) != FALSE, presColor(hwnd, PP_FOREGROUNDCOLOR, kText),
+              background);
+        break;
+    }
+    WinEndPaint(hps);
+}
+
+} // namespace
+
+MRESULT staticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+    case WM_CREATE:
+        WinSetWindowULong(hwnd, kBitmapWord, 0);
+        WinSetWindowULong(hwnd, kIconWord, 0);
+        return 0;
+    case WM_PAINT:
+        paintStatic(hwnd);
+        return 0;
+    case WM_CHAR:
+        return WinSendMsg(notifyTarget(hwnd), WM_CHAR, mp1, mp2);
+    case WM_ENABLE:
+        WinInvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_DESTROY:
+        if (auto bitmap = static_cast<HBITMAP>(WinQueryWindowULong(hwnd, kBitmapWord)))
+            GpiDeleteBitmap(bitmap);
+        if (auto icon = static_cast<HPOINTER>(WinQueryWindowULong(hwnd, kIconWord)))
+            WinDestroyPointer(icon);
+        return 0;
+    default:
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+} // namespace pm::ctl

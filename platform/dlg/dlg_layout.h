@@ -1,0 +1,26 @@
+// Where a dialog appears on the screen, and how its window procedure becomes the dialog's own.
+#pragma once
+
+#include "dlg/dlg_template.h"
+
+namespace pm::dlg {
+
+struct DialogPlacement {
+    LONG x = 0, y = 0, cx = 0, cy = 0; // in the parent's coordinates, lower-left origin
+};
+
+// A dialog of the desktop stands at its template position relative to its owner's frame when
+// that frame is shown, and in the middle of the screen otherwise (a dialog opened while its
+// owner is still being created); either way wholly on the screen. A dialog inside another
+// window stands at its template position there.
+DialogPlacement placeDialog(HWND parent, HWND ownerFrame, const DialogItemSpec& frame);
+
+// Makes proc the dialog window's procedure; WinDefDlgProc passes on what proc leaves to the
+// window's own class.
+void subclassDialog(HWND dialog, PFNWP proc);
+// The procedure of the dialog window's class (the frame's), or null.
+PFNWP classProcedure(HWND dialog);
+
+HWND loadDialog(HWND parent, HWND owner, PFNWP proc, const DialogSpec& spec, PVOID params);
+
+} // namespace pm::dlg

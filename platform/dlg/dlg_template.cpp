@@ -1,0 +1,75 @@
+// Reading dialog templates from the resources into DialogSpec descriptions.
+#include "dlg/dlg_template.h"
+
+#include "res/resources.h"
+
+#include <algorithm>
+
+namespace pm {
+
+namespace {
+
+DialogItemSpec parseItem(const DLGITEMTEMPLATE& item) {
+    DialogItemSpec spec;
+    spec.className = item.className ? item.className : WC_STATIC;
+    spec.id = item.id;
+    if (item.text && item.textLength > 0) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(item.text);
+        if (item.textLength == 3 && bytes[0] == 0xFF) {
+            const USHORT ref = static_cast<USHORT>(bytes[1] | (bytes[2] << 8));
+            spec.resourceRef = ref;
+            spec.text = "#" + std::to_string(ref);
+        } else {
+            // The text ends at its length or at an embedded NUL, whichever comes first.
+            spec.text.assign(item.text, item.textLength);
+            spec.text.resize(spec.text.find('\0') == std::string::npos ? spec.text.size()
+                                                                       : spec.text.find('\0'));
+        }
+    }
+    spec.style = item.style;
+    spec.classStyle = item.classStyle;
+    spec.x = item.x * kDialogUnitPixels;
+    spec.y = item.y * kDialogUnitPixels;
+    spec.cx = std::max<int>(0, item.cx) * kDialogUnitPixels;
+    spec.cy = std::max<int>(0, item.cy) * kDialogUnitPixels;
+    spec.frameFlags = item.frameFlags;
+    if (item.presParams)
+        spec.presParams.assign(item.presParams, item.presParams + item.presParamCount);
+    return spec;
+}
+
+} // namespace
+
+DialogSpec parseDialogTemplate(const DLGTEMPLATE& source) {
+    DialogSpec spec;
+    spec.codepage = source.codepage;
+    spec.focusId = source.focusId;
+    spec.frame = parseItem(source.frame);
+    if (!source.frame.className) spec.frame.className = WC_FRAME;
+    if (source.controls) {
+        spec.controls.reserve(source.controlCount);
+        for (USHORT i = 0; i < source.controlCount; ++i)
+            spec.controls.push_back(parseItem(source.controls[i]));
+    }
+    return spec;
+}
+
+std::optional<DialogSpec> loadDialogTemplate(HMODULE resources, ULONG id) {
+    (void)resources; // every resource lives in the program's own table
+    const RESOURCE* found = findResource(RT_DIALOG, id);
+    if (!found || !found->data) return std::nullopt;
+    return parseDialogTemplate(*static_cast<const DLGTEMPLATE*>(found->data));
+}
+
+std::optional<USHORT> resourceIdFromText(const char* text) {
+    if (!text || text[0] != '#' || text[1] == '\0') return std::nullopt;
+    unsigned long value = 0;
+    for (const char* p = text + 1; *p; ++p) {
+        if (*p < '0' || *p > '9') return std::nullopt;
+        value = value * 10 + static_cast<unsigned long>(*p - '0');
+        if (value > 0xFFFF) return std::nullopt;
+    }
+    return static_cast<USHORT>(value);
+}
+
+} // namespace pm
