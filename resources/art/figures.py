@@ -25,13 +25,15 @@ def _finger(frame, base, bend, tip, radius):
     return raster.capsule(a, b, r, r * 0.95) | raster.capsule(b, c, r * 0.95, r * 0.85)
 
 
-def hand_parts(origin, angle, scale, thumb_side=1, arm_length=2.6):
+def hand_parts(origin, angle, scale, thumb_side=1, arm_length=2.6, arm_angle=None):
     """The masks of a hand reaching along `angle`, back to front: forearm, palm, fingers from
     the far side to the near side, thumb. The wrist is at `origin`; `scale` is the width of the
-    palm in pixels. `thumb_side` is +1 or -1: the side of the hand the thumb is on."""
+    palm in pixels. `thumb_side` is +1 or -1: the side of the hand the thumb is on. The
+    forearm comes in along `arm_angle` (the hand's own angle unless the wrist is bent)."""
     f = Frame(origin, angle, scale)
     t = thumb_side
-    arm = raster.capsule(f.at(-arm_length, 0), f.at(-0.1, 0), 0.45 * scale, 0.36 * scale)
+    forearm = Frame(origin, angle if arm_angle is None else arm_angle, scale)
+    arm = raster.capsule(forearm.at(-arm_length, 0), forearm.at(-0.1, 0), 0.45 * scale, 0.36 * scale)
     palm = (raster.polygon([f.at(-0.05, -0.37), f.at(1.0, -0.52), f.at(1.0, 0.52), f.at(-0.05, 0.37)])
             | raster.capsule(f.at(0.98, -0.38), f.at(0.98, 0.38), 0.15 * scale)
             | raster.ellipse(*f.at(0.45, 0), 0.55 * scale, 0.46 * scale, angle))
