@@ -49,8 +49,6 @@ def _hand(canvas):
 
 def icon():
     canvas = raster.Canvas(SIZE, SIZE, LIGHT_GREY)
-    # A one-pixel bevel: white top and left, dark grey bottom and right.
-    raster.raised_edge(canvas, 1, WHITE, DARK_GREY)
     figures.shaded_disc(canvas, 8.0, 24.0, 6.0, BLUE, DARK_BLUE, outline=BLACK)
     canvas.paint({(6, 20), (5, 21), (6, 21)}, WHITE)
     figures.balloon(canvas, 23.0, 23.0, 6.5, 5.0, (14.5, 27.0), YELLOW, DARK_YELLOW, BLACK,
@@ -58,6 +56,9 @@ def icon():
     # The letter in the balloon: a black H.
     canvas.paint({(x, y) for x in (21, 24) for y in range(21, 26)} | {(22, 23), (23, 23)}, BLACK)
     _hand(canvas)
+    # A one-pixel bevel, white top and left, dark grey bottom and right, drawn last so the arm
+    # reaching in from the corner does not break it.
+    raster.raised_edge(canvas, 1, WHITE, DARK_GREY)
     return canvas
 
 

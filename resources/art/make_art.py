@@ -24,8 +24,8 @@ GROUPS = [
 ICON_SIZES = (32, 64, 128)
 
 
-def write_picture(name, canvas, bpp, palette, preview_dir):
-    path = os.path.join(IMAGES, name + ".bmp")
+def write_picture(name, canvas, bpp, palette, images_dir, preview_dir):
+    path = os.path.join(images_dir, name + ".bmp")
     bmp.write_bmp(path, canvas.width, canvas.height, bpp, palette, canvas.indexed(palette))
     if preview_dir:
         # Small pictures are enlarged so single pixels can be judged.
@@ -47,11 +47,15 @@ def main():
     parser = argparse.ArgumentParser(description="Draws the pictures of Zarp/2 into ../images and ../icons.")
     parser.add_argument("--preview", metavar="DIR",
                         help="also write enlarged PNG copies of every picture into DIR")
+    parser.add_argument("--images", metavar="DIR", default=IMAGES,
+                        help="where the BMP files go (default: the game's resources/images)")
+    parser.add_argument("--icons", metavar="DIR", default=ICONS,
+                        help="where the desktop icons go (default: resources/icons)")
     parser.add_argument("only", nargs="*", help="draw only these pictures (names without .bmp)")
     args = parser.parse_args()
     if args.preview:
         os.makedirs(args.preview, exist_ok=True)
-    os.makedirs(IMAGES, exist_ok=True)
+    os.makedirs(args.images, exist_ok=True)
     for module_name, bpp, palette_name in GROUPS:
         try:
             module = importlib.import_module(module_name)
@@ -64,15 +68,15 @@ def main():
             if args.only and name not in args.only:
                 continue
             canvas = draw()
-            write_picture(name, canvas, bpp, palette, args.preview)
+            write_picture(name, canvas, bpp, palette, args.images, args.preview)
             if name == "icon":
-                write_icons(canvas)
+                write_icons(canvas, args.icons)
 
 
-def write_icons(canvas):
-    os.makedirs(ICONS, exist_ok=True)
+def write_icons(canvas, icons_dir):
+    os.makedirs(icons_dir, exist_ok=True)
     for size in ICON_SIZES:
-        path = os.path.join(ICONS, f"zarp2-{size}.png")
+        path = os.path.join(icons_dir, f"zarp2-{size}.png")
         bmp.write_png(path, scaled(canvas.pixels, size // canvas.width))
         print(f"{path}: {size}x{size}")
 
