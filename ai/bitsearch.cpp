@@ -60,44 +60,69 @@ inline Best bestTargets(Bits mover, Bits opponent)
     Bits c2 = n.b2 & c1;
     Bits g3 = n.b3 | c2;
 
+    // Narrow the destinations to the highest gain bit by bit, without branches: which bits
+    // survive is as unpredictable as the positions.
     Bits m = reach;
-    int gain = 0;
-    if (m & g3) { m &= g3; gain += 8; }
-    if (m & g2) { m &= g2; gain += 4; }
-    if (m & g1) { m &= g1; gain += 2; }
-    if (m & g0) { m &= g0; gain += 1; }
+    Bits keep = m & g3, found3 = keep != 0;
+    m = keep | (m & (found3 - 1));
+    keep = m & g2;
+    Bits found2 = keep != 0;
+    m = keep | (m & (found2 - 1));
+    keep = m & g1;
+    Bits found1 = keep != 0;
+    m = keep | (m & (found1 - 1));
+    keep = m & g0;
+    Bits found0 = keep != 0;
+    m = keep | (m & (found0 - 1));
+    int gain = (int)(found3 * 8 + found2 * 4 + found1 * 2 + found0);
     return Best{gain, m, byClone};
 }
 
 // The mover's pieces from which a best move leads to `target`.
 inline Bits sourcesOf(Bits mover, const Best& best, int target)
 {
-    return mover & ((best.byClone >> target) & 1 ? ring1[target] : ring2[target]);
+    Bits clone = Bits(0) - ((best.byClone >> target) & 1);
+    return mover & ((ring1[target] & clone) | (ring2[target] & ~clone));
 }
 
 inline int tiedMoves(Bits mover, const Best& best)
 {
-    int n = 0;
-    for (Bits t = best.targets; t; t &= t - 1)
-        n += pieceCount(sourcesOf(mover, best, std::countr_zero(t)));
+    // Clones: each best destination counts the mover's pieces around it, summed over all of
+    // them at once from the neighbour counts. Jumps: one destination at a time.
+    Bits cloneTargets = best.targets & best.byClone;
+    Counts around = neighbourCounts(mover);
+    int n = pieceCount(cloneTargets & around.b0) + 2 * pieceCount(cloneTargets & around.b1) +
+            4 * pieceCount(cloneTargets & around.b2) + 8 * pieceCount(cloneTargets & around.b3);
+    for (Bits t = best.targets & ~best.byClone; t; t &= t - 1)
+        n += pieceCount(mover & ring2[std::countr_zero(t)]);
     return n;
 }
 
 inline bool hasTie(Bits mover, const Best& best)
 {
     Bits t = best.targets;
-    if (t & (t - 1))
-        return true;
-    return pieceCount(sourcesOf(mover, best, std::countr_zero(t))) >= 2;
+    bool several = (t & (t - 1)) != 0;
+    return several | (pieceCount(sourcesOf(mover, best, std::countr_zero(t))) >= 2);
 }
 
 // Entry k of the best moves in evaluation order: pieces from the last cell to the first, and
 // for each piece its destinations from the last to the first.
 inline void pickTied(Bits mover, const Best& best, int k, int& from, int& to)
 {
+    if (!(best.targets & (best.targets - 1))) {
+        // One destination: each source gives one move, so entry k is the k-th source from the
+        // last cell.
+        to = std::countr_zero(best.targets);
+        Bits s = sourcesOf(mover, best, to);
+        for (; k > 0; k--)
+            s ^= bitAt(highestBit(s));
+        from = highestBit(s);
+        return;
+    }
     Bits cloneTargets = best.targets & best.byClone;
     Bits jumpTargets = best.targets & ~best.byClone;
-    for (Bits s = mover; s; s ^= bitAt(highestBit(s))) {
+    Bits sources = mover & (grow(cloneTargets) | grow(grow(jumpTargets)));
+    for (Bits s = sources; s; s ^= bitAt(highestBit(s))) {
         int source = highestBit(s);
         Bits t = (cloneTargets & ring1[source]) | (jumpTargets & ring2[source]);
         int n = pieceCount(t);
@@ -117,34 +142,18 @@ inline void play(Bits& mover, Bits& opponent, int from, int to)
     Bits captured = opponent & ring1[to];
     opponent ^= captured;
     mover |= captured | bitAt(to);
-    if (!((ring1[to] >> from) & 1))
-        mover ^= bitAt(from);
+    mover ^= bitAt(from) & ~ring1[to]; // a jump leaves its source
 }
 
-// The mover's depth-0 choice, drawn as the search draws, and played; false when it has none.
-inline bool chooseAndPlayDepth0(Bits& mover, Bits& opponent, int& from, int& to)
-{
-    Best best = bestTargets(mover, opponent);
-    if (best.gain < 0)
-        return false;
-    int tied = tiedMoves(mover, best);
-    int k = tied >= 2 ? nextRandom() % tied : 0;
-    pickTied(mover, best, k, from, to);
-    play(mover, opponent, from, to);
-    return true;
-}
-
-// The mover's piece count after its depth-0 choice; the choice itself is never needed, only
-// whether it took a draw.
-inline int scoreAfterDepth0(Bits mover, Bits opponent)
-{
-    Best best = bestTargets(mover, opponent);
-    if (best.gain < 0)
-        return pieceCount(mover);
-    if (hasTie(mover, best))
-        nextRandom();
-    return pieceCount(mover) + best.gain;
-}
+// The opponent's depth-0 reply to a candidate. A clone onto a cell leaves the same board whichever
+// piece made it, so this is worked out once per cell; when the reply is forced (one move or none),
+// so is everything after it at depth 1, and the follow-up's score is kept too.
+struct Reply {
+    Best best;
+    int tied;          // number of best replies, 0 when there is none
+    int score;         // depth 1, forced reply: the candidate's score; -1 until known
+    bool followUpDraws; // ... and whether the follow-up took a draw
+};
 
 inline int gainOf(Bits opponent, int from, int to)
 {
@@ -160,21 +169,53 @@ int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chose
     int bestCount = 0;
     int bestScore = -1;
     Bits empty = ALL_CELLS & ~(mover | opponent);
+    Reply cloneReplies[64];
+    Bits known = 0;
 
     for (Bits s = mover; s; s ^= bitAt(highestBit(s))) {
         int source = highestBit(s);
         for (Bits t = (ring1[source] | ring2[source]) & empty; t; t ^= bitAt(highestBit(t))) {
             int target = highestBit(t);
+            bool clone = (ring1[target] >> source) & 1;
             Bits own = mover, other = opponent;
             play(own, other, source, target);
-            int replyFrom = -1, replyTo = -1;
-            chooseAndPlayDepth0(other, own, replyFrom, replyTo);
+
+            Reply single;
+            Reply& reply = clone ? cloneReplies[target] : single;
+            if (!clone || !((known >> target) & 1)) {
+                reply.best = bestTargets(other, own);
+                reply.tied = reply.best.gain < 0 ? 0 : tiedMoves(other, reply.best);
+                reply.score = -1;
+                if (clone)
+                    known |= bitAt(target);
+            }
+
             int score;
-            if (depth == 1) {
-                score = scoreAfterDepth0(own, other);
+            if (reply.score >= 0) {
+                if (reply.followUpDraws)
+                    nextRandom();
+                score = reply.score;
             } else {
-                int f, g;
-                score = pieceCount(own) + searchDeep(own, other, depth - 1, f, g);
+                if (reply.tied > 0) {
+                    int k = reply.tied >= 2 ? nextRandom() % reply.tied : 0;
+                    int replyFrom = -1, replyTo = -1;
+                    pickTied(other, reply.best, k, replyFrom, replyTo);
+                    play(other, own, replyFrom, replyTo);
+                }
+                if (depth == 1) {
+                    Best followUp = bestTargets(own, other);
+                    bool draws = followUp.gain >= 0 && hasTie(own, followUp);
+                    if (draws)
+                        nextRandom();
+                    score = pieceCount(own) + (followUp.gain < 0 ? 0 : followUp.gain);
+                    if (reply.tied <= 1) {
+                        reply.score = score;
+                        reply.followUpDraws = draws;
+                    }
+                } else {
+                    int f, g;
+                    score = pieceCount(own) + searchDeep(own, other, depth - 1, f, g);
+                }
             }
             if (score > bestScore) {
                 bestScore = score;
@@ -212,8 +253,13 @@ void chooseMove(const SearchBoard& given, int32_t side, int32_t depth, Move& res
         }
     }
     int from = -1, to = -1;
-    if (depth == 0)
-        chooseAndPlayDepth0(mover, opponent, from, to);
+    if (depth == 0) {
+        Best best = bestTargets(mover, opponent);
+        if (best.gain >= 0) {
+            int tied = tiedMoves(mover, best);
+            pickTied(mover, best, tied >= 2 ? nextRandom() % tied : 0, from, to);
+        }
+    }
     else
         searchDeep(mover, opponent, depth, from, to);
     if (from < 0) {
