@@ -1,6 +1,6 @@
 // The custom library's shaded group frame: an etched groove (class style bit 0x8000) or a
-// recessed edge, titled with its text drawn over the top edge. It draws only its edges and
-// title, so the controls it surrounds (which lie above it) are never painted over.
+// recessed edge, titled with its text drawn over the top edge. Its class clips siblings, so
+// filling its face never paints over the controls it surrounds (which lie above it).
 #include "ctl/ctl_button.h"
 #include "ctl/ctl_draw.h"
 
@@ -24,6 +24,7 @@ void paintShade(HWND hwnd) {
     GpiQueryFontMetrics(hps, sizeof metrics, &metrics);
     const LONG lineHeight = metrics.lMaxBaselineExt > 0 ? metrics.lMaxBaselineExt : 16;
     // With a title, the top edge runs through the middle of the title's line.
+    fill(hps, rect, kDialogFace);
     RECTL edge = rect;
     if (titled) edge.yTop = rect.yTop - lineHeight / 2;
 

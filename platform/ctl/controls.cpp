@@ -20,7 +20,7 @@ void registerControlClasses() {
     WinRegisterClass(hab, WC_STATIC, ctl::staticProc, 0, 8);
     WinRegisterClass(hab, WC_BUTTON, ctl::standardButtonProc, 0, ctl::kButtonWindowBytes);
     WinRegisterClass(hab, WC_BORBTN, ctl::borBtnProc, 0, ctl::kButtonWindowBytes);
-    WinRegisterClass(hab, WC_BORSHADE, ctl::borShadeProc, 0, 0);
+    WinRegisterClass(hab, WC_BORSHADE, ctl::borShadeProc, CS_CLIPSIBLINGS, 0);
     WinRegisterClass(hab, WC_BORCHECK, ctl::borCheckProc, 0, ctl::kButtonWindowBytes);
     WinRegisterClass(hab, WC_BORRADIO, ctl::borRadioProc, 0, ctl::kButtonWindowBytes);
 }

@@ -85,6 +85,12 @@ HWND WinLoadDlg(HWND parent, HWND owner, PFNWP proc, HMODULE resources, ULONG id
     return dlg::loadDialog(parent, owner, proc, *spec, params);
 }
 
+HWND WinCreateDlg(HWND parent, HWND owner, PFNWP proc, const DLGTEMPLATE* dialogTemplate,
+                  PVOID params) {
+    if (!dialogTemplate) return NULLHANDLE;
+    return dlg::loadDialog(parent, owner, proc, parseDialogTemplate(*dialogTemplate), params);
+}
+
 ULONG WinProcessDlg(HWND dialog) {
     dlg::DialogState* state = dlg::dialogState(dialog);
     if (!state) return DID_ERROR;

@@ -369,12 +369,16 @@ ULONG WinGetCurrentTime(HAB hab);
 
 // ---- Accelerators -------------------------------------------------------------------------------
 HACCEL WinLoadAccelTable(HAB hab, HMODULE resources, ULONG id);
+HACCEL WinCreateAccelTable(HAB hab, const ACCELTABLE* table); // a copy of the table
 BOOL WinSetAccelTable(HAB hab, HACCEL table, HWND frame); // frame NULLHANDLE: the queue's table
 BOOL WinDestroyAccelTable(HACCEL table);
 
 // ---- Dialogs ------------------------------------------------------------------------------------
 ULONG WinDlgBox(HWND parent, HWND owner, PFNWP proc, HMODULE resources, ULONG id, PVOID params);
 HWND WinLoadDlg(HWND parent, HWND owner, PFNWP proc, HMODULE resources, ULONG id, PVOID params);
+// Creates a dialog from a template the caller holds, as WinLoadDlg does from a resource.
+HWND WinCreateDlg(HWND parent, HWND owner, PFNWP proc, const DLGTEMPLATE* dialogTemplate,
+                  PVOID params);
 ULONG WinProcessDlg(HWND dialog);
 BOOL WinDismissDlg(HWND dialog, ULONG result);
 MRESULT WinDefDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
