@@ -1,0 +1,66 @@
+// The headless back end: surfaces and their pictures in memory, input from a queue that a test
+// fills, and a virtual clock that moves only when told to.
+#pragma once
+
+#include "backend/backend.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace pm {
+
+struct HeadlessSurface {
+    SurfaceSpec spec;
+    bool visible = false;
+    int raisedCount = 0;
+    Framebuffer presented; // the last picture shown
+    Framebuffer icon;
+};
+
+class HeadlessBackend : public Backend {
+public:
+    HeadlessBackend(int screenWidth = 1024, int screenHeight = 768)
+        : screenWidth_(screenWidth), screenHeight_(screenHeight) {}
+
+    int screenWidth() const override { return screenWidth_; }
+    int screenHeight() const override { return screenHeight_; }
+    SurfaceId createSurface(const SurfaceSpec& spec) override;
+    void destroySurface(SurfaceId id) override { surfaces_.erase(id); }
+    void showSurface(SurfaceId id, bool visible) override;
+    void placeSurface(SurfaceId id, int x, int y, int width, int height) override;
+    void setTitle(SurfaceId id, const std::string& title) override;
+    void setIcon(SurfaceId id, const Framebuffer& icon) override;
+    void raiseSurface(SurfaceId id) override;
+    void present(SurfaceId id, const Framebuffer& picture) override;
+    // Hands out queued events. When none is queued and the caller would wait, time passes
+    // towards a pending advance first; once it has passed, the idle handler runs (the test's
+    // next step).
+    bool waitEvent(BackendEvent& event, int timeoutMs) override;
+    uint32_t now() const override { return clock_; }
+    void beep() override { ++beeps_; }
+
+    void queueEvent(const BackendEvent& event) { events_.push_back(event); }
+    // Lets ms of virtual time pass while the program keeps running (timers fire on the way).
+    void advance(uint32_t ms) { advanceTarget_ = (advanceTarget_ ? *advanceTarget_ : clock_) + ms; }
+    // Moves the clock at once, the program not running meanwhile: timers that fell due fire
+    // at the next retrieval, after what is already waiting.
+    void jump(uint32_t ms) { clock_ += ms; }
+    void setIdleHandler(std::function<void()> handler) { idle_ = std::move(handler); }
+    const HeadlessSurface* surface(SurfaceId id) const;
+    int beeps() const { return beeps_; }
+
+private:
+    int screenWidth_;
+    int screenHeight_;
+    SurfaceId lastId_ = 0;
+    std::map<SurfaceId, HeadlessSurface> surfaces_;
+    std::deque<BackendEvent> events_;
+    uint32_t clock_ = 0;
+    std::optional<uint32_t> advanceTarget_;
+    std::function<void()> idle_;
+    int beeps_ = 0;
+};
+
+} // namespace pm

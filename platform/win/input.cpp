@@ -1,0 +1,151 @@
+// Input from the back end: pointer and keyboard events become messages for the window they are
+// for; the other events (close, move, resize, activation) act on the top-level window at once.
+#include "win/frame.h"
+#include "win/surfaces.h"
+#include "win/window_manager.h"
+
+namespace pm {
+
+namespace {
+bool isModifierKey(uint32_t vk) { return vk == VK_ALT || vk == VK_SHIFT || vk == VK_CTRL; }
+
+USHORT keyFlags(const BackendEvent& e) {
+    USHORT fs = 0;
+    if (e.virtualKey) fs |= KC_VIRTUALKEY;
+    if (e.character) fs |= KC_CHAR;
+    if (e.modifiers & ModShift) fs |= KC_SHIFT;
+    if (e.modifiers & ModCtrl) fs |= KC_CTRL;
+    if (e.modifiers & ModAlt) fs |= KC_ALT;
+    return fs;
+}
+} // namespace
+
+void WindowManager::takeBackendEvent(const BackendEvent& event) {
+    using T = BackendEvent::Type;
+    HWND top = windowFromSurface(event.surface);
+    Window* w = find(top);
+    switch (event.type) {
+    case T::MouseMove:
+    case T::MouseDown:
+    case T::MouseUp:
+    case T::KeyDown:
+    case T::KeyUp:
+        input_.push_back(event);
+        return;
+    case T::CloseRequest:
+        // A disabled window (the owner of a modal dialog) ignores its close box.
+        if (w && isEnabledForInput(top)) post(top, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROMSHORT(CMDSRC_OTHER));
+        return;
+    case T::Moved:
+        if (w) {
+            FrameInsets hidden = hostHiddenInsets(*backend_, *w);
+            LONG x = event.x - hidden.left;
+            LONG y = backend_->screenHeight() - (event.y - hidden.top) - w->cy;
+            setPosition(top, NULLHANDLE, x, y, 0, 0, SWP_MOVE);
+        }
+        return;
+    case T::Resized:
+        if (w) {
+            FrameInsets hidden = hostHiddenInsets(*backend_, *w);
+            LONG cx = event.width + hidden.left + hidden.right;
+            LONG cy = event.height + hidden.top + hidden.bottom;
+            // Keep the top edge where it is: window positions count from the bottom.
+            LONG y = w->y + w->cy - cy;
+            setPosition(top, NULLHANDLE, w->x, y, cx, cy, SWP_MOVE | SWP_SIZE);
+        }
+        return;
+    case T::FocusGained:
+        if (w && isEnabledForInput(top)) activate(top);
+        return;
+    case T::Exposed:
+        if (w) w->pictureChanged = true;
+        return;
+    case T::Quit:
+        post(NULLHANDLE, WM_QUIT, MPVOID, MPVOID);
+        return;
+    case T::FocusLost:
+    case T::None:
+        return;
+    }
+}
+
+// The deepest shown child of hwnd under the point (hwnd coordinates), topmost first.
+static HWND hitTest(WindowManager& wm, HWND hwnd, POINTL p) {
+    Window* w = wm.find(hwnd);
+    if (!w) return NULLHANDLE;
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+        Window* c = wm.find(*it);
+        if (!c || !(c->style & WS_VISIBLE)) continue;
+        if (contains(RECTL{c->x, c->y, c->x + c->cx, c->y + c->cy}, p.x, p.y))
+            return hitTest(wm, c->handle, POINTL{p.x - c->x, p.y - c->y});
+    }
+    return hwnd;
+}
+
+bool WindowManager::nextInputMessage(QMSG& qmsg) {
+    using T = BackendEvent::Type;
+    while (!input_.empty()) {
+        BackendEvent e = input_.front();
+        input_.pop_front();
+        qmsg = QMSG{};
+        qmsg.time = now();
+
+        if (e.type == T::KeyDown || e.type == T::KeyUp) {
+            bool lonelyAltRelease = false;
+            if (e.type == T::KeyDown) {
+                altAlone_ = e.virtualKey == VK_ALT;
+                if (isModifierKey(e.virtualKey)) continue;
+            } else {
+                lonelyAltRelease = e.virtualKey == VK_ALT && altAlone_;
+                altAlone_ = false;
+                if (!lonelyAltRelease) continue;
+            }
+            HWND target = find(focus_) ? focus_ : active_;
+            if (!find(target) || !isEnabledForInput(target)) continue;
+            Window* top = topLevelOf(target);
+            if (!top || !isEnabledForInput(top->handle)) continue;
+            USHORT fs = keyFlags(e);
+            if (lonelyAltRelease) fs = KC_KEYUP | KC_VIRTUALKEY;
+            qmsg.hwnd = target;
+            qmsg.msg = WM_CHAR;
+            qmsg.mp1 = MPFROM2SHORT(fs, 1);
+            qmsg.mp2 = MPFROM2SHORT(e.character, e.virtualKey);
+            if (!lonelyAltRelease) translateAccelerator(qmsg);
+            return true;
+        }
+
+        HWND topHandle = windowFromSurface(e.surface);
+        Window* top = find(topHandle);
+        if (!top) continue;
+        if (e.type == T::MouseDown && e.button != 1) continue;
+        if (e.type == T::MouseUp && e.button != 1) continue;
+        POINTL inTop = surfaceToWindow(*backend_, *top, e.x, e.y);
+        HWND target = find(capture_) ? capture_ : hitTest(*this, topHandle, inTop);
+        if (!find(target)) continue;
+        if (e.type != T::MouseMove) {
+            // Windows that are disabled, or inside a disabled frame, take no clicks.
+            if (!isEnabledForInput(target)) continue;
+            if (e.type == T::MouseDown && active_ != topHandle) activate(topHandle);
+        }
+        if (target == topHandle && top->frame && e.type == T::MouseDown && !find(capture_)) {
+            // The frame's own decorations: the close box (and a click on the system-menu
+            // symbol) closes the window.
+            if (contains(closeBoxRect(topHandle), inTop.x, inTop.y) ||
+                contains(systemMenuRect(topHandle), inTop.x, inTop.y)) {
+                post(topHandle, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROMSHORT(CMDSRC_MENU));
+                continue;
+            }
+            if (contains(titleBarRect(topHandle), inTop.x, inTop.y)) continue;
+        }
+        POINTL p = mapPoint(topHandle, target, inTop);
+        qmsg.hwnd = target;
+        qmsg.msg = e.type == T::MouseMove ? WM_MOUSEMOVE : e.type == T::MouseDown ? WM_BUTTON1DOWN : WM_BUTTON1UP;
+        qmsg.mp1 = MPFROM2SHORT(static_cast<SHORT>(p.x), static_cast<SHORT>(p.y));
+        qmsg.mp2 = MPFROM2SHORT(0, keyFlags(BackendEvent{.modifiers = e.modifiers}));
+        qmsg.ptl = mapPoint(topHandle, HWND_DESKTOP, inTop);
+        return true;
+    }
+    return false;
+}
+
+} // namespace pm

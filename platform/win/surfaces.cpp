@@ -1,0 +1,78 @@
+// Top-level windows on the back end: one surface each, placed on the screen and presented.
+#include "win/surfaces.h"
+
+#include "win/frame.h"
+#include "win/window_manager.h"
+
+namespace pm {
+
+FrameInsets hostHiddenInsets(Backend& backend, const Window& w) {
+    if (!backend.hostDecorations() || !w.frame) return {};
+    return frameInsets(w);
+}
+
+void WindowManager::createSurface(Window& w) {
+    SurfaceSpec spec;
+    if (w.frame)
+        spec.kind = isDialogFrame(w) ? SurfaceKind::Dialog : SurfaceKind::Frame;
+    else
+        spec.kind = SurfaceKind::Popup;
+    spec.title = w.text;
+    FrameInsets hidden = hostHiddenInsets(*backend_, w);
+    spec.x = w.x + hidden.left;
+    spec.y = backend_->screenHeight() - (w.y + w.cy) + hidden.top;
+    spec.width = std::max(1, static_cast<int>(w.cx) - hidden.left - hidden.right);
+    spec.height = std::max(1, static_cast<int>(w.cy) - hidden.top - hidden.bottom);
+    spec.resizable = w.frame && (w.frame->flags & FCF_SIZEBORDER);
+    if (Window* ownerTop = topLevelOf(w.owner)) spec.owner = ownerTop->surface;
+    w.surface = backend_->createSurface(spec);
+}
+
+void WindowManager::placeSurface(Window& w) {
+    if (!w.surface) return;
+    FrameInsets hidden = hostHiddenInsets(*backend_, w);
+    backend_->placeSurface(w.surface, w.x + hidden.left,
+                           backend_->screenHeight() - (w.y + w.cy) + hidden.top,
+                           std::max(1, static_cast<int>(w.cx) - hidden.left - hidden.right),
+                           std::max(1, static_cast<int>(w.cy) - hidden.top - hidden.bottom));
+    w.pictureChanged = true;
+}
+
+HWND WindowManager::windowFromSurface(SurfaceId surface) const {
+    if (!surface) return NULLHANDLE;
+    for (HWND h : topLevels_) {
+        auto it = windows_.find(h);
+        if (it != windows_.end() && it->second->surface == surface) return h;
+    }
+    return NULLHANDLE;
+}
+
+void WindowManager::presentChanged() {
+    for (HWND h : topLevels_) {
+        Window* w = find(h);
+        if (!w || !w->surface || !w->pictureChanged || !(w->style & WS_VISIBLE)) continue;
+        w->pictureChanged = false;
+        FrameInsets hidden = hostHiddenInsets(*backend_, *w);
+        if (hidden.left == 0 && hidden.top == 0 && hidden.right == 0 && hidden.bottom == 0) {
+            backend_->present(w->surface, w->framebuffer);
+            continue;
+        }
+        // The host draws title bar and border: show the part inside them.
+        int width = std::max(1, w->framebuffer.width() - hidden.left - hidden.right);
+        int height = std::max(1, w->framebuffer.height() - hidden.top - hidden.bottom);
+        Framebuffer inner(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) inner.set(x, y, w->framebuffer.at(x + hidden.left, y + hidden.top));
+        backend_->present(w->surface, inner);
+    }
+}
+
+// Surface positions to window positions: the inverse of placeSurface.
+POINTL surfaceToWindow(Backend& backend, const Window& w, int surfaceX, int surfaceY) {
+    FrameInsets hidden = hostHiddenInsets(backend, w);
+    int x = surfaceX + hidden.left;
+    int yFromTop = surfaceY + hidden.top;
+    return POINTL{x, static_cast<LONG>(w.cy) - 1 - yFromTop};
+}
+
+} // namespace pm
