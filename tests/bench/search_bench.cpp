@@ -1,0 +1,207 @@
+// zarp2_bench: the step-by-step search and the bitboard search side by side on mid-game positions.
+//
+// Runs both on every corpus position at depths 1, 2 and 3, checks that they agree, then prints
+// the ratio literal/fast per position and the median per depth.
+//   zarp2_bench [--corpus=FILE] [--depths=123] [google benchmark flags]
+#include "literal_search.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef ZARP2_BENCH_CORPUS
+#define ZARP2_BENCH_CORPUS "midgame_positions.txt"
+#endif
+
+namespace {
+
+struct Position {
+    SearchBoard board;
+    int32_t side;
+    int candidates;
+};
+
+using ChooseFn = void (*)(const SearchBoard&, int32_t, int32_t, Move&);
+
+// The generator state each timed search starts from; the same for both searches.
+constexpr uint32_t startState = 1;
+
+bool loadCorpus(const std::string& path, std::vector<Position>& out)
+{
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "zarp2_bench: cannot read corpus %s\n", path.c_str());
+        return false;
+    }
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        lineNo++;
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string cells;
+        int side = 0;
+        fields >> cells >> side;
+        bool ok = cells.size() == 49 && (side == SIDE_BLUE || side == SIDE_RED);
+        Position p{};
+        for (size_t i = 0; ok && i < 49; i++) {
+            ok = cells[i] >= '0' && cells[i] <= '2';
+            p.board[i] = cells[i] - '0';
+        }
+        if (!ok) {
+            std::fprintf(stderr, "zarp2_bench: %s:%d: expected 49 digits 0-2 and a side 1 or 2\n",
+                         path.c_str(), lineNo);
+            return false;
+        }
+        p.side = side;
+        MoveList all;
+        literalCandidates(p.board, side, all);
+        p.candidates = all.count;
+        out.push_back(p);
+    }
+    return true;
+}
+
+void runSearch(benchmark::State& state, const Position* p, int32_t depth, ChooseFn choose)
+{
+    Move m;
+    for (auto _ : state) {
+        randomState = startState;
+        choose(p->board, p->side, depth, m);
+        benchmark::DoNotOptimize(m);
+    }
+}
+
+// Keeps the time per search of every run, by name, besides the usual console table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                seconds[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+std::string runName(const char* kind, int depth, size_t index)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%s/depth%d/pos%02zu", kind, depth, index);
+    return name;
+}
+
+// Both searches must give the same move and the same generator state on every position.
+int countDifferences(const std::vector<Position>& corpus, const std::vector<int>& depths)
+{
+    int differences = 0;
+    for (size_t i = 0; i < corpus.size(); i++) {
+        for (int depth : depths) {
+            Move a, b;
+            randomState = startState;
+            literalChooseMove(corpus[i].board, corpus[i].side, depth, a);
+            uint32_t stateA = randomState;
+            randomState = startState;
+            chooseMove(corpus[i].board, corpus[i].side, depth, b);
+            if (std::memcmp(&a, &b, sizeof a) != 0 || stateA != randomState) {
+                std::fprintf(stderr, "DIFFERENCE at position %zu depth %d\n", i, depth);
+                differences++;
+            }
+        }
+    }
+    return differences;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string corpusPath = ZARP2_BENCH_CORPUS;
+    std::vector<int> depths = {1, 2, 3};
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; i++) {
+        if (std::strncmp(argv[i], "--corpus=", 9) == 0) {
+            corpusPath = argv[i] + 9;
+        } else if (std::strncmp(argv[i], "--depths=", 9) == 0) {
+            depths.clear();
+            for (const char* d = argv[i] + 9; *d; d++)
+                if (*d >= '0' && *d <= '3')
+                    depths.push_back(*d - '0');
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    std::vector<Position> corpus;
+    if (!loadCorpus(corpusPath, corpus) || corpus.empty())
+        return 2;
+
+    int differences = countDifferences(corpus, depths);
+
+    for (int depth : depths) {
+        for (size_t i = 0; i < corpus.size(); i++) {
+            benchmark::TimeUnit unit = depth == 3 ? benchmark::kMillisecond : benchmark::kMicrosecond;
+            benchmark::RegisterBenchmark(runName("literal", depth, i).c_str(), runSearch, &corpus[i],
+                                         depth, literalChooseMove)
+                ->Unit(unit);
+            benchmark::RegisterBenchmark(runName("fast", depth, i).c_str(), runSearch, &corpus[i],
+                                         depth, chooseMove)
+                ->Unit(unit);
+        }
+    }
+    int restCount = (int)rest.size();
+    benchmark::Initialize(&restCount, rest.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\n%-6s %-10s", "pos", "candidates");
+    for (int depth : depths)
+        std::printf("   d%d literal/fast", depth);
+    std::printf("\n");
+    std::map<int, std::vector<double>> ratios;
+    double slowest = 0;
+    size_t slowestIndex = 0;
+    for (size_t i = 0; i < corpus.size(); i++) {
+        std::printf("%-6zu %-10d", i, corpus[i].candidates);
+        for (int depth : depths) {
+            auto lit = reporter.seconds.find(runName("literal", depth, i));
+            auto fast = reporter.seconds.find(runName("fast", depth, i));
+            if (lit == reporter.seconds.end() || fast == reporter.seconds.end()) {
+                std::printf("   %15s", "-");
+                continue;
+            }
+            double ratio = lit->second / fast->second;
+            ratios[depth].push_back(ratio);
+            std::printf("   %15.1f", ratio);
+            if (depth == depths.back() && fast->second > slowest) {
+                slowest = fast->second;
+                slowestIndex = i;
+            }
+        }
+        std::printf("\n");
+    }
+    for (auto& [depth, values] : ratios)
+        std::printf("median ratio at depth %d: %.1f (%zu positions)\n", depth, median(values),
+                    values.size());
+    if (slowest > 0)
+        std::printf("slowest fast search at depth %d: %.2f ms (position %zu)\n", depths.back(),
+                    slowest * 1000, slowestIndex);
+    std::printf("differences between the searches: %d\n", differences);
+    return differences == 0 ? 0 : 1;
+}
