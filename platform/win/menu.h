@@ -81,6 +81,7 @@ private:
     Mode mode_ = Mode::Idle;
     int bar_index_ = -1;
     int item_index_ = -1;
+    bool hoverOpened_ = false; // the open pull-down came up as the mouse moved onto its item
 };
 
 // Layout in pixels. Bar items from the left edge; pull-down rows from the top edge.

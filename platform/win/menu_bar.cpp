@@ -2,6 +2,7 @@
 // above the frame, so closing it leaves the frame's picture exactly as it was.
 #include "win/menu.h"
 
+#include "gpi/text.h"
 #include "win/menu_draw.h"
 
 #include <algorithm>
@@ -53,7 +54,9 @@ void openPullDown(HWND hwnd, MenuBar& bar) {
     const LONG screen = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
     const LONG x = std::max<LONG>(0, std::min<LONG>(corner.x, screen - width));
     const LONG y = std::max<LONG>(0, corner.y - height);
-    bar.pullDown = WinCreateWindow(HWND_DESKTOP, kPullDownClass, "", 0, x, y, width, height,
+    // Named after its bar item, so that tools and tests can tell the pull-downs apart.
+    const std::string title = parseMnemonic(menu.label()).shown;
+    bar.pullDown = WinCreateWindow(HWND_DESKTOP, kPullDownClass, title.c_str(), 0, x, y, width, height,
                                    bar.frame, HWND_TOP, 0, &bar, nullptr);
     bar.pullDownFor = index;
     bar.pullDownLit = bar.state.itemIndex();

@@ -83,6 +83,7 @@ MenuState::Result MenuState::open(int index, bool highlightFirst) {
     mode_ = Mode::Open;
     bar_index_ = index;
     item_index_ = highlightFirst ? step(-1, 1) : -1;
+    hoverOpened_ = false;
     return {true, MIT_NONE};
 }
 
@@ -177,7 +178,10 @@ MenuState::Result MenuState::pressBar(int index) {
         return {true, MIT_NONE};
     }
     if (mode_ == Mode::Open && bar_index_ == index) {
-        cancel();
+        // A second click on the item closes its pull-down; the first click on an item that
+        // opened as the mouse moved onto it leaves it open.
+        if (hoverOpened_) hoverOpened_ = false;
+        else cancel();
         return {true, MIT_NONE};
     }
     return open(index, false);
@@ -185,8 +189,10 @@ MenuState::Result MenuState::pressBar(int index) {
 
 void MenuState::hoverBar(int index) {
     if (mode_ == Mode::Open && index >= 0 && index != bar_index_ &&
-        (bar_[size_t(index)].style & MIS_SUBMENU))
+        (bar_[size_t(index)].style & MIS_SUBMENU)) {
         open(index, false);
+        hoverOpened_ = true;
+    }
 }
 
 void MenuState::hoverItem(int index) {

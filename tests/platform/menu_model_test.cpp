@@ -155,6 +155,13 @@ TEST(MenuMouse, SecondClickOnTheSameItemClosesAndHoverNeedsAnOpenMenu) {
     state.pressBar(1);
     EXPECT_EQ(state.mode(), Mode::Idle);
     state.pressBar(0);
+    state.hoverBar(2);
+    state.pressBar(2);
+    EXPECT_EQ(state.mode(), Mode::Open) << "clicking the item the mouse just opened keeps it";
+    EXPECT_EQ(state.barIndex(), 2);
+    state.pressBar(2);
+    EXPECT_EQ(state.mode(), Mode::Idle) << "a second click closes it";
+    state.pressBar(0);
     state.pressBar(-1); // on the bar beside the items
     EXPECT_EQ(state.mode(), Mode::Idle);
 }
