@@ -223,7 +223,7 @@ TEST_F(MenuWindow, ClickElsewhereClosesAndTheClientKeepsItsPixels) {
             ASSERT_NE(file, NULLHANDLE);
             // Where the pull-down lies over the client.
             WinQueryWindowPos(file, &under);
-            POINTL corners[2] = {{under.xLeft, under.yBottom}, {under.xLeft + under.xRight, under.yBottom + under.yTop}};
+            POINTL corners[2] = {{under.xLeft, under.yBottom}, {under.xRight, under.yTop}};
             WinMapWindowPoints(HWND_DESKTOP, client, corners, 2);
             under = RECTL{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
             RECTL clientRect{};
@@ -235,7 +235,7 @@ TEST_F(MenuWindow, ClickElsewhereClosesAndTheClientKeepsItsPixels) {
         .then([&] {
             EXPECT_EQ(driver.findWindow("File"), NULLHANDLE) << "a click elsewhere closes it";
             EXPECT_TRUE(commands.empty());
-            EXPECT_EQ(clientPaints >= 1, true);
+            EXPECT_GE(clientPaints, 1);
             RECTL clientRect{};
             WinQueryWindowRect(client, &clientRect);
             int stale = 0;
