@@ -107,7 +107,13 @@ void SdlWindow::setIcon(const Framebuffer& icon) {
     if (surface) SDL_SetWindowIcon(window_.get(), surface.get());
 }
 
-void SdlWindow::raise() { SDL_RaiseWindow(window_.get()); }
+void SdlWindow::raise() {
+    SDL_RaiseWindow(window_.get());
+    // A raised frame or dialog is the active window and takes the keyboard, also where no window
+    // manager hands it over; a menu never takes the keyboard from its owner.
+    if (kind_ != SurfaceKind::Popup && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_SHOWN))
+        SDL_SetWindowInputFocus(window_.get());
+}
 
 void SdlWindow::flash() { SDL_FlashWindow(window_.get(), SDL_FLASH_BRIEFLY); }
 

@@ -1,0 +1,393 @@
+// The SDL back end in real windows on a private X server (Xvfb): pictures, scale, pointer and keys.
+#include "backend/sdl/sdl_backend.h"
+
+#include "pmwin.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+bool haveProgram(const char* name) {
+    std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// A private X server for one test, with the screen size and resolution the test needs. The
+// server picks a free display itself and says which (-displayfd) once it accepts clients.
+class XvfbServer {
+public:
+    XvfbServer(const std::string& screen, int dpi) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            int quiet = open("/dev/null", O_WRONLY);
+            if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+            std::string fd = std::to_string(fds[1]);
+            std::string dpiText = std::to_string(dpi);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                   "-dpi", dpiText.c_str(), "-nolisten", "tcp", "-noreset", (char*)nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        if (pid < 0) {
+            close(fds[0]);
+            return;
+        }
+        pid_ = pid;
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~XvfbServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// The whole screen as the X server has it, read with xwd (independent of SDL).
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels; // 0x00RRGGBB
+
+    uint32_t at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFF;
+        return pixels[static_cast<size_t>(y) * width + x];
+    }
+};
+
+uint32_t shiftOut(uint32_t pixel, uint32_t mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0) ++shift;
+    return (pixel & mask) >> shift;
+}
+
+bool takeScreenshot(Screenshot& shot) {
+    FILE* pipe = popen("xwd -root -silent", "r");
+    if (!pipe) return false;
+    std::vector<unsigned char> data;
+    unsigned char buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) data.insert(data.end(), buffer, buffer + n);
+    if (pclose(pipe) != 0 || data.size() < 100) return false;
+    auto field = [&](int i) {
+        const unsigned char* p = &data[static_cast<size_t>(i) * 4];
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    };
+    uint32_t headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7);
+    uint32_t bytesPerPixel = field(11) / 8, bytesPerLine = field(12);
+    uint32_t redMask = field(14), greenMask = field(15), blueMask = field(16), colours = field(19);
+    size_t offset = headerSize + static_cast<size_t>(colours) * 12;
+    // The dump has packed 24-bit or 32-bit pixels, whichever the server's image format is.
+    if (width == 0 || (bytesPerPixel != 3 && bytesPerPixel != 4) ||
+        bytesPerLine < width * bytesPerPixel ||
+        offset + static_cast<size_t>(bytesPerLine) * height > data.size())
+        return false;
+    shot.width = static_cast<int>(width);
+    shot.height = static_cast<int>(height);
+    shot.pixels.resize(static_cast<size_t>(width) * height);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const unsigned char* p = &data[offset + y * bytesPerLine + x * bytesPerPixel];
+            uint32_t v = 0;
+            for (uint32_t b = 0; b < bytesPerPixel; ++b)
+                v |= uint32_t(byteOrder == 0 ? p[b] : p[bytesPerPixel - 1 - b]) << (8 * b);
+            shot.pixels[y * width + x] = shiftOut(v, redMask) << 16 |
+                                         shiftOut(v, greenMask) << 8 | shiftOut(v, blueMask);
+        }
+    return true;
+}
+
+bool xdotool(const std::string& arguments) {
+    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A picture in which every logical pixel that matters has its own colour: four quadrants and
+// one single-pixel mark, so a wrong factor, a smoothing filter or an offset all show.
+pm::Framebuffer testPicture(int width, int height) {
+    pm::Framebuffer picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.set(x, y, (x < width / 2 ? 0x000000FF : 0x0000FF00) | (y < height / 2 ? 0 : 0x00FF0000));
+    picture.set(5, 3, 0x00FFFFFF);
+    return picture;
+}
+
+struct ScreenCase {
+    const char* what;
+    const char* screen;
+    int dpi;
+    const char* scaleOverride; // ZARP2_SCALE, or nullptr for none
+    int screenWidth;           // in pixels
+    int screenHeight;
+    int expectedScale;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.what; }
+
+class SdlScreen : public testing::TestWithParam<ScreenCase> {
+protected:
+    void SetUp() override {
+        if (!haveProgram("Xvfb") || !haveProgram("xwd") || !haveProgram("xdotool"))
+            GTEST_SKIP() << "Xvfb, xwd and xdotool are needed (scripts/install-deps.sh)";
+        const ScreenCase& c = GetParam();
+        if (const char* display = std::getenv("DISPLAY")) savedDisplay_ = display;
+        server_ = std::make_unique<XvfbServer>(c.screen, c.dpi);
+        ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
+        setenv("DISPLAY", server_->display().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        if (c.scaleOverride)
+            setenv("ZARP2_SCALE", c.scaleOverride, 1);
+        else
+            unsetenv("ZARP2_SCALE");
+        backend_ = pm::createSdlBackend();
+        std::string error;
+        ASSERT_TRUE(backend_->open(error)) << error;
+    }
+    void TearDown() override {
+        backend_.reset();
+        server_.reset();
+        unsetenv("ZARP2_SCALE");
+        unsetenv("SDL_VIDEODRIVER");
+        if (savedDisplay_)
+            setenv("DISPLAY", savedDisplay_->c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+    }
+
+    // Events up to and including the first one `done` accepts; empty when none came in a
+    // generous number of waits (the test then fails on what it finds missing, not on time).
+    template <class Done> std::vector<pm::BackendEvent> eventsUntil(Done done) {
+        std::vector<pm::BackendEvent> events;
+        for (int quietWaits = 0; quietWaits < 100;) {
+            pm::BackendEvent e;
+            if (!backend_->waitEvent(e, 50)) {
+                ++quietWaits;
+                continue;
+            }
+            events.push_back(e);
+            if (done(e)) return events;
+        }
+        return {};
+    }
+
+    // Presents until the X server shows the picture's mark (a fresh window may need a moment
+    // to be mapped); answers the screenshot.
+    Screenshot presentAndRead(pm::SurfaceId id, const pm::Framebuffer& picture, int markX, int markY) {
+        Screenshot shot;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            backend_->present(id, picture);
+            pm::BackendEvent ignored;
+            while (backend_->waitEvent(ignored, attempt == 0 ? 0 : 20)) {}
+            if (takeScreenshot(shot) && shot.at(markX, markY) == 0x00FFFFFF) break;
+        }
+        return shot;
+    }
+
+    std::optional<std::string> savedDisplay_;
+    std::unique_ptr<XvfbServer> server_;
+    std::unique_ptr<pm::Backend> backend_;
+};
+
+TEST_P(SdlScreen, ShowsThePictureAtTheDisplaysScaleAndMapsThePointerBack) {
+    const ScreenCase& c = GetParam();
+    const int s = c.expectedScale;
+    EXPECT_TRUE(backend_->hostDecorations());
+    EXPECT_EQ(backend_->screenWidth(), c.screenWidth / s) << c.what;
+    EXPECT_EQ(backend_->screenHeight(), c.screenHeight / s) << c.what;
+
+    pm::SurfaceSpec spec;
+    spec.kind = pm::SurfaceKind::Frame;
+    spec.title = "Zarp/2";
+    spec.x = 60;
+    spec.y = 40;
+    spec.width = 540;
+    spec.height = 370;
+    spec.resizable = true;
+    pm::SurfaceId id = backend_->createSurface(spec);
+    ASSERT_NE(id, 0u);
+    backend_->setIcon(id, pm::Framebuffer(32, 32, 0x00C0C0C0));
+    backend_->showSurface(id, true);
+    backend_->raiseSurface(id);
+
+    pm::Framebuffer picture = testPicture(spec.width, spec.height);
+    const int left = spec.x * s, top = spec.y * s;
+    Screenshot shot = presentAndRead(id, picture, left + 5 * s, top + 3 * s);
+    ASSERT_GT(shot.width, 0) << "no screenshot";
+
+    // Every screen pixel of a logical pixel has its colour, and the block is exactly s wide.
+    for (int dy = 0; dy < s; ++dy)
+        for (int dx = 0; dx < s; ++dx)
+            EXPECT_EQ(shot.at(left + 5 * s + dx, top + 3 * s + dy), 0x00FFFFFFu) << c.what;
+    EXPECT_EQ(shot.at(left + 5 * s - 1, top + 3 * s), 0x000000FFu) << c.what;
+    EXPECT_EQ(shot.at(left + 6 * s, top + 3 * s), 0x000000FFu) << c.what;
+    EXPECT_EQ(shot.at(left + 5 * s, top + 4 * s), 0x000000FFu) << c.what;
+    struct {
+        int x, y;
+        uint32_t rgb;
+    } samples[] = {{0, 0, 0x0000FF}, {539, 0, 0x00FF00}, {0, 369, 0xFF00FF},
+                   {539, 369, 0xFFFF00}, {269, 184, 0x0000FF}, {270, 185, 0xFFFF00}};
+    for (auto p : samples) {
+        EXPECT_EQ(shot.at(left + p.x * s, top + p.y * s), p.rgb) << c.what << " at " << p.x << "," << p.y;
+        EXPECT_EQ(shot.at(left + p.x * s + s - 1, top + p.y * s + s - 1), p.rgb)
+            << c.what << " at the far corner of " << p.x << "," << p.y;
+    }
+    // Nothing of the picture lies outside the window's s-times area.
+    EXPECT_NE(shot.at(left + 540 * s, top), 0x00FF00u) << c.what;
+    EXPECT_NE(shot.at(left, top + 370 * s), 0xFF00FFu) << c.what;
+
+    // The pointer in the last screen pixel of logical pixel (37, 21) is on that pixel.
+    int px = left + 37 * s + s - 1, py = top + 21 * s + s - 1;
+    ASSERT_TRUE(xdotool("mousemove " + std::to_string(px) + " " + std::to_string(py) + " click 1"));
+    auto events = eventsUntil([](const pm::BackendEvent& e) { return e.type == pm::BackendEvent::Type::MouseUp; });
+    ASSERT_FALSE(events.empty()) << "no button release arrived";
+    bool sawDown = false;
+    for (const auto& e : events) {
+        if (e.type != pm::BackendEvent::Type::MouseDown) continue;
+        sawDown = true;
+        EXPECT_EQ(e.surface, id);
+        EXPECT_EQ(e.button, 1);
+        EXPECT_EQ(e.x, 37) << c.what;
+        EXPECT_EQ(e.y, 21) << c.what;
+    }
+    EXPECT_TRUE(sawDown);
+    EXPECT_EQ(events.back().x, 37);
+    EXPECT_EQ(events.back().y, 21);
+
+    // A larger size is carried out at the same factor.
+    backend_->placeSurface(id, spec.x, spec.y, 600, 400);
+    pm::Framebuffer larger(600, 400, 0x00000080);
+    larger.set(580, 390, 0x00FFFFFF);
+    shot = presentAndRead(id, larger, left + 580 * s, top + 390 * s);
+    EXPECT_EQ(shot.at(left + 580 * s + s - 1, top + 390 * s + s - 1), 0x00FFFFFFu) << c.what;
+    EXPECT_EQ(shot.at(left + 599 * s, top + 399 * s), 0x00000080u) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, SdlScreen,
+    testing::Values(
+        ScreenCase{"a full-HD screen at 96 dpi", "1920x1080x24", 96, nullptr, 1920, 1080, 1},
+        ScreenCase{"a 4K screen at 192 dpi", "3840x2160x24", 192, nullptr, 3840, 2160, 2},
+        ScreenCase{"a full-HD screen at 192 dpi", "1920x1080x24", 192, nullptr, 1920, 1080, 2},
+        ScreenCase{"ZARP2_SCALE=2 on a 96 dpi screen", "1920x1080x24", 96, "2", 1920, 1080, 2},
+        ScreenCase{"ZARP2_SCALE=1 on a 4K screen", "3840x2160x24", 192, "1", 3840, 2160, 1}),
+    [](const testing::TestParamInfo<ScreenCase>& info) { return "Case" + std::to_string(info.index); });
+
+// Keys typed on the real keyboard, as the platform receives them.
+struct TypedKey {
+    const char* keys; // xdotool's names
+    uint32_t virtualKey;
+    uint32_t character;
+    uint32_t modifiers;
+};
+
+class SdlKeyboard : public SdlScreen {};
+
+TEST_P(SdlKeyboard, DeliversEachKeyOnceWithItsVirtualKeyAndCharacter) {
+    pm::SurfaceSpec spec;
+    spec.title = "Keys";
+    spec.x = 10;
+    spec.y = 10;
+    spec.width = 200;
+    spec.height = 100;
+    pm::SurfaceId id = backend_->createSurface(spec);
+    ASSERT_NE(id, 0u);
+    backend_->showSurface(id, true);
+    pm::Framebuffer picture(200, 100, 0);
+    picture.set(5, 3, 0x00FFFFFF);
+    presentAndRead(id, picture, 15, 13);
+    ASSERT_TRUE(xdotool("mousemove 50 50"));
+    backend_->raiseSurface(id);
+
+    const TypedKey cases[] = {
+        {"F2", VK_F2, 0, 0},
+        {"F10", VK_F10, 0, 0},
+        {"Tab", VK_TAB, '\t', 0},
+        {"shift+Tab", VK_BACKTAB, '\t', pm::ModShift},
+        {"Return", VK_NEWLINE, '\r', 0},
+        {"KP_Enter", VK_ENTER, '\r', 0},
+        {"Escape", VK_ESC, 0x1B, 0},
+        {"space", VK_SPACE, ' ', 0},
+        {"a", 0, 'a', 0},
+        {"shift+a", 0, 'A', pm::ModShift},
+        {"alt+o", 0, 'o', pm::ModAlt},
+        {"alt+F4", VK_F4, 0, pm::ModAlt},
+        {"Left", VK_LEFT, 0, 0},
+    };
+    for (const TypedKey& k : cases) {
+        // F12 afterwards marks the end of what this key produced.
+        ASSERT_TRUE(xdotool(std::string("key ") + k.keys + " key F12"));
+        auto events = eventsUntil([](const pm::BackendEvent& e) {
+            return e.type == pm::BackendEvent::Type::KeyUp && e.virtualKey == VK_F12;
+        });
+        ASSERT_FALSE(events.empty()) << k.keys << ": the keys did not arrive";
+        int presses = 0;
+        for (const auto& e : events) {
+            if (e.type != pm::BackendEvent::Type::KeyDown) continue;
+            bool modifierKey = e.virtualKey == VK_SHIFT || e.virtualKey == VK_ALT || e.virtualKey == VK_CTRL;
+            if (modifierKey || e.virtualKey == VK_F12) continue;
+            ++presses;
+            EXPECT_EQ(e.surface, id) << k.keys;
+            EXPECT_EQ(e.virtualKey, k.virtualKey) << k.keys;
+            EXPECT_EQ(e.character, k.character) << k.keys;
+            EXPECT_EQ(e.modifiers, k.modifiers) << k.keys;
+        }
+        EXPECT_EQ(presses, 1) << k.keys << " must arrive as exactly one key press";
+    }
+
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, SdlKeyboard,
+    testing::Values(ScreenCase{"a full-HD screen", "1920x1080x24", 96, nullptr, 1920, 1080, 1}),
+    [](const testing::TestParamInfo<ScreenCase>&) { return std::string("FullHd"); });
+
+TEST(SdlBackendOpen, FailsWithAReasonWhenThereIsNoDisplay) {
+    const char* saved = std::getenv("DISPLAY");
+    std::string savedDisplay = saved ? saved : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    auto backend = pm::createSdlBackend();
+    std::string error;
+    EXPECT_FALSE(backend->open(error));
+    EXPECT_NE(error.find("Cannot open the display"), std::string::npos) << error;
+    EXPECT_GT(error.size(), std::string("Cannot open the display: ").size()) << "SDL's reason is missing";
+    // Without a display nothing can be created, and nothing crashes either.
+    pm::SurfaceSpec spec;
+    spec.width = 10;
+    spec.height = 10;
+    EXPECT_EQ(backend->createSurface(spec), 0u);
+    pm::BackendEvent event;
+    EXPECT_FALSE(backend->waitEvent(event, 0));
+    backend->present(1, pm::Framebuffer(4, 4));
+    if (saved) setenv("DISPLAY", savedDisplay.c_str(), 1);
+}
+
+} // namespace
