@@ -34,8 +34,13 @@ HWND controlHolding(HWND dialog, HWND window) {
     return NULLHANDLE;
 }
 
+bool isShownInDialog(HWND control) {
+    // The control's own flag: the dialog itself may still be hidden (during WM_INITDLG).
+    return (WinQueryWindowULong(control, QWL_STYLE) & WS_VISIBLE) != 0;
+}
+
 bool canTakeTab(HWND control) {
-    return (WinQueryWindowULong(control, QWL_STYLE) & WS_TABSTOP) && WinIsWindowVisible(control) &&
+    return (WinQueryWindowULong(control, QWL_STYLE) & WS_TABSTOP) && isShownInDialog(control) &&
            WinIsWindowEnabled(control);
 }
 
@@ -56,7 +61,7 @@ bool isPushButton(HWND control) {
 HWND defaultPushButton(HWND dialog) {
     for (HWND control : controlsInOrder(dialog))
         if (isPushButton(control) && (WinQueryWindowULong(control, QWL_STYLE) & BS_DEFAULT) &&
-            WinIsWindowVisible(control) && WinIsWindowEnabled(control))
+            isShownInDialog(control) && WinIsWindowEnabled(control))
             return control;
     return NULLHANDLE;
 }

@@ -11,6 +11,8 @@ namespace pm::dlg {
 std::vector<HWND> controlsInOrder(HWND dialog);
 // The dialog's control that holds window (itself or an ancestor below the dialog), or null.
 HWND controlHolding(HWND dialog, HWND window);
+// A control whose own WS_VISIBLE flag is set.
+bool isShownInDialog(HWND control);
 // A tab stop that can take the focus: WS_TABSTOP, visible and enabled.
 bool canTakeTab(HWND control);
 // The first tab stop in template order, or null.

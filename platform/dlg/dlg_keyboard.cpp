@@ -19,7 +19,7 @@ void pressEnter(HWND dialog) {
     if (!button) {
         // No default button: desktop users still expect Enter to mean OK.
         const HWND ok = WinWindowFromID(dialog, DID_OK);
-        if (ok && isPushButton(ok) && WinIsWindowVisible(ok) && WinIsWindowEnabled(ok)) button = ok;
+        if (ok && isPushButton(ok) && isShownInDialog(ok) && WinIsWindowEnabled(ok)) button = ok;
     }
     if (button) WinSendMsg(button, BM_CLICK, MPVOID, MPVOID);
 }
