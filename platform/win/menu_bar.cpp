@@ -153,6 +153,13 @@ MRESULT menuBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &update);
         RECTL all{};
         WinQueryWindowRect(hwnd, &all);
+        // A frame disabled under an open menu (a modal dialog came up) repaints its bar: the
+        // menu closes then, since the dialog has taken the keyboard and the mouse.
+        if (bar && bar->state.mode() != MenuState::Mode::Idle &&
+            (!WinIsWindowEnabled(bar->frame) || !WinIsWindowEnabled(hwnd))) {
+            bar->state.cancel();
+            closePullDown(hwnd, *bar);
+        }
         if (bar) drawMenuBar(hps, all, bar->state);
         WinEndPaint(hps);
         return 0;

@@ -248,4 +248,23 @@ TEST_F(MenuWindow, ClickElsewhereClosesAndTheClientKeepsItsPixels) {
     EXPECT_EQ(driver.stepsRun(), 3u);
 }
 
+TEST_F(MenuWindow, ADialogDisablingTheFrameClosesTheMenu) {
+    driver.then([&] { driver.typeChar('g', KC_ALT); })
+        .then([&] {
+            ASSERT_NE(driver.findWindow("Game"), NULLHANDLE);
+            WinEnableWindow(frame, FALSE); // what a modal dialog does to its owner's frame
+        })
+        .then([&] {
+            EXPECT_EQ(driver.findWindow("Game"), NULLHANDLE);
+            EXPECT_NE(WinQueryCapture(HWND_DESKTOP), bar);
+            WinEnableWindow(frame, TRUE);
+            driver.key(VK_NEWLINE); // no pull-down is open: Enter chooses nothing
+            driver.typeChar('f', KC_ALT);
+            driver.key(VK_NEWLINE);
+        })
+        .then([&] { EXPECT_EQ(commands, (Commands{{401, CMDSRC_MENU}})); });
+    run();
+    EXPECT_EQ(driver.stepsRun(), 4u);
+}
+
 } // namespace
