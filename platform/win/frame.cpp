@@ -245,7 +245,14 @@ MRESULT frameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_CHAR:
         // Keys nobody below used go to the menu bar (F10, Alt, Alt+letter).
-        if (HWND menu = menuOf(hwnd)) return wm->send(menu, msg, mp1, mp2);
+        // The menu bar passes on what it does not use to its parent, this frame: such a key
+        // ends here.
+        if (HWND menu = menuOf(hwnd); menu && !w->frame->offeringToMenu) {
+            w->frame->offeringToMenu = true;
+            MRESULT used = wm->send(menu, msg, mp1, mp2);
+            if (Window* still = frameWindow(hwnd)) still->frame->offeringToMenu = false;
+            return used;
+        }
         return FALSE;
     case WM_ERASEBACKGROUND:
         return FALSE;

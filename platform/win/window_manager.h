@@ -33,6 +33,7 @@ struct FrameData {
     HPOINTER icon = NULLHANDLE;
     bool standard = false; // made by WinCreateStdWindow (not a dialog)
     Framebuffer smallIcon; // the system-menu symbol in the title bar
+    bool offeringToMenu = false; // a key is being offered to the menu bar
 };
 
 struct Window {
