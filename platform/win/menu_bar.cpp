@@ -181,6 +181,13 @@ MRESULT menuBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_MOUSEMOVE:
         if (bar) return onMouse(hwnd, *bar, msg, pointFrom(mp1));
         break;
+    case WM_SIZE:
+        // The frame was resized under an open menu: the pull-down would hang in the wrong place.
+        if (bar && bar->state.mode() != MenuState::Mode::Idle) {
+            bar->state.cancel();
+            sync(hwnd, *bar);
+        }
+        break;
     case WM_SHOW:
     case WM_ENABLE:
         // A bar that disappears or is disabled takes its pull-down with it.
