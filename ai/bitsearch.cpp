@@ -41,11 +41,11 @@ struct Best {
     Bits byClone;  // destinations that some clone reaches
 };
 
-inline Best bestTargets(Bits mover, Bits opponent)
+// `near` and `far` are the cells within one and within two columns and rows of the mover's pieces.
+inline Best bestTargets(Bits mover, Bits opponent, Bits near, Bits far)
 {
     Bits empty = ALL_CELLS & ~(mover | opponent);
-    Bits near = grow(mover);
-    Bits reach = grow(near) & empty;
+    Bits reach = far & empty;
     Bits byClone = near & empty;
     if (!reach)
         return Best{-1, 0, 0};
@@ -78,6 +78,12 @@ inline Best bestTargets(Bits mover, Bits opponent)
     return Best{gain, m, byClone};
 }
 
+inline Best bestTargets(Bits mover, Bits opponent)
+{
+    Bits near = grow(mover);
+    return bestTargets(mover, opponent, near, grow(near));
+}
+
 // The mover's pieces from which a best move leads to `target`.
 inline Bits sourcesOf(Bits mover, const Best& best, int target)
 {
@@ -105,36 +111,49 @@ inline bool hasTie(Bits mover, const Best& best)
     return several | (pieceCount(sourcesOf(mover, best, std::countr_zero(t))) >= 2);
 }
 
+// The index of the set bit of b that has k set bits above it (k below the number of set bits).
+inline int kthHighestBit(Bits b, int k)
+{
+    for (; k > 0; k--)
+        b ^= bitAt(highestBit(b));
+    return highestBit(b);
+}
+
 // Entry k of the best moves in evaluation order: pieces from the last cell to the first, and
 // for each piece its destinations from the last to the first.
 inline void pickTied(Bits mover, const Best& best, int k, int& from, int& to)
 {
     if (!(best.targets & (best.targets - 1))) {
-        // One destination: each source gives one move, so entry k is the k-th source from the
-        // last cell.
+        // One destination: each source gives one move.
         to = std::countr_zero(best.targets);
-        Bits s = sourcesOf(mover, best, to);
-        for (; k > 0; k--)
-            s ^= bitAt(highestBit(s));
-        from = highestBit(s);
+        from = kthHighestBit(sourcesOf(mover, best, to), k);
         return;
     }
     Bits cloneTargets = best.targets & best.byClone;
     Bits jumpTargets = best.targets & ~best.byClone;
-    Bits sources = mover & (grow(cloneTargets) | grow(grow(jumpTargets)));
-    for (Bits s = sources; s; s ^= bitAt(highestBit(s))) {
+    Bits near = grow(cloneTargets);
+    if (jumpTargets)
+        near |= grow(grow(jumpTargets));
+    for (Bits s = mover & near; s; s ^= bitAt(highestBit(s))) {
         int source = highestBit(s);
         Bits t = (cloneTargets & ring1[source]) | (jumpTargets & ring2[source]);
         int n = pieceCount(t);
         if (k < n) {
-            for (; k > 0; k--)
-                t ^= bitAt(highestBit(t));
             from = source;
-            to = highestBit(t);
+            to = kthHighestBit(t, k);
             return;
         }
         k -= n;
     }
+}
+
+// A draw of the generator when `draw` is set, its value unused: the same step as nextRandom,
+// without a branch on an outcome that no predictor can guess.
+inline void drawIf(bool draw)
+{
+    uint32_t now = randomState;
+    uint32_t next = now * 22695477u + 1u;
+    randomState = draw ? next : now;
 }
 
 inline void play(Bits& mover, Bits& opponent, int from, int to)
@@ -171,6 +190,9 @@ int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chose
     Bits empty = ALL_CELLS & ~(mover | opponent);
     Reply cloneReplies[64];
     Bits known = 0;
+    // The opponent's reach, for the candidates that take none of its pieces.
+    Bits opponentNear = grow(opponent);
+    Bits opponentFar = grow(opponentNear);
 
     for (Bits s = mover; s; s ^= bitAt(highestBit(s))) {
         int source = highestBit(s);
@@ -183,7 +205,8 @@ int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chose
             Reply single;
             Reply& reply = clone ? cloneReplies[target] : single;
             if (!clone || !((known >> target) & 1)) {
-                reply.best = bestTargets(other, own);
+                reply.best = other == opponent ? bestTargets(other, own, opponentNear, opponentFar)
+                                               : bestTargets(other, own);
                 reply.tied = reply.best.gain < 0 ? 0 : tiedMoves(other, reply.best);
                 reply.score = -1;
                 if (clone)
@@ -192,8 +215,7 @@ int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chose
 
             int score;
             if (reply.score >= 0) {
-                if (reply.followUpDraws)
-                    nextRandom();
+                drawIf(reply.followUpDraws);
                 score = reply.score;
             } else {
                 if (reply.tied > 0) {
@@ -205,8 +227,7 @@ int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chose
                 if (depth == 1) {
                     Best followUp = bestTargets(own, other);
                     bool draws = followUp.gain >= 0 && hasTie(own, followUp);
-                    if (draws)
-                        nextRandom();
+                    drawIf(draws);
                     score = pieceCount(own) + (followUp.gain < 0 ? 0 : followUp.gain);
                     if (reply.tied <= 1) {
                         reply.score = score;
