@@ -37,6 +37,9 @@ void closePullDown(HWND hwnd, MenuBar& bar) {
         bar.pullDown = NULLHANDLE;
         bar.pullDownFor = bar.pullDownLit = -1;
         WinDestroyWindow(pullDown);
+        // A host without a window manager of its own may have handed the keyboard to the
+        // pull-down's surface; raising the frame gives it back.
+        WinSetWindowPos(bar.frame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
     }
     if (bar.haveCapture) {
         bar.haveCapture = false;
@@ -56,7 +59,10 @@ void openPullDown(HWND hwnd, MenuBar& bar) {
     const LONG y = std::max<LONG>(0, corner.y - height);
     // Named after its bar item, so that tools and tests can tell the pull-downs apart.
     const std::string title = parseMnemonic(menu.label()).shown;
-    bar.pullDown = WinCreateWindow(HWND_DESKTOP, kPullDownClass, title.c_str(), 0, x, y, width, height,
+    // Disabled, so that it never becomes the active window nor takes the focus from the
+    // client: the bar holds the capture and answers the pull-down's mouse input itself.
+    bar.pullDown = WinCreateWindow(HWND_DESKTOP, kPullDownClass, title.c_str(), WS_DISABLED, x, y,
+                                   width, height,
                                    bar.frame, HWND_TOP, 0, &bar, nullptr);
     bar.pullDownFor = index;
     bar.pullDownLit = bar.state.itemIndex();
@@ -216,6 +222,11 @@ MRESULT pullDownProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                          bar->state.itemIndex());
         WinEndPaint(hps);
         return 0;
+    }
+    case WM_CHAR: {
+        // Keys belong to the menu bar while its pull-down is open.
+        const auto* bar = static_cast<const MenuBar*>(WinQueryWindowPtr(hwnd, QWL_USER));
+        return bar ? WinSendMsg(WinWindowFromID(bar->frame, FID_MENU), msg, mp1, mp2) : FALSE;
     }
     case WM_BUTTON1DOWN:
     case WM_BUTTON1UP:

@@ -267,4 +267,28 @@ TEST_F(MenuWindow, ADialogDisablingTheFrameClosesTheMenu) {
     EXPECT_EQ(driver.stepsRun(), 4u);
 }
 
+TEST_F(MenuWindow, HostFocusOnThePullDownLeavesTheKeyboardWithTheClient) {
+    // A host without a window manager gives every new surface the keyboard, the pull-down's too.
+    driver.then([&] { driver.typeChar('g', KC_ALT); })
+        .then([&] {
+            HWND game = driver.findWindow("Game");
+            ASSERT_NE(game, NULLHANDLE);
+            pm::BackendEvent focus;
+            focus.type = pm::BackendEvent::Type::FocusGained;
+            focus.surface = pm::windowManager()->find(game)->surface;
+            driver.backend()->queueEvent(focus);
+        })
+        .then([&] {
+            EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client);
+            driver.key(VK_DOWN);
+            driver.key(VK_NEWLINE);
+        })
+        .then([&] {
+            EXPECT_EQ(commands, (Commands{{405, CMDSRC_MENU}}));
+            EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client);
+        });
+    run();
+    EXPECT_EQ(driver.stepsRun(), 4u);
+}
+
 } // namespace
