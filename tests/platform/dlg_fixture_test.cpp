@@ -24,6 +24,7 @@ const DLGITEMTEMPLATE kTestControls[] = {
     {WC_BUTTON, kNest, TEXT("Nest"), WS_VISIBLE | WS_TABSTOP, BS_PUSHBUTTON, 155, 5, 40, 14, 0,
      nullptr, 0},
     {WC_BUTTON, kHidden, TEXT("Hidden"), WS_TABSTOP, BS_PUSHBUTTON, 155, 30, 40, 14, 0, nullptr, 0},
+    {WC_STATIC, kPicture, "\xFF\x39\x30", 3, WS_VISIBLE, SS_BITMAP, 110, 60, 20, 10, 0, nullptr, 0},
     {WC_BORSHADE, kGroup, TEXT("Group"), WS_VISIBLE | WS_GROUP, 0x8001, 5, 50, 90, 60, 0, nullptr,
      0},
 };
@@ -61,7 +62,39 @@ const DLGTEMPLATE kCorner = {
 };
 #undef TEXT
 
+// An 8 x 4 picture in the platform's bitmap format: 4 bits per pixel, the 16 standard colours,
+// bottom row first. Its two bottom rows are bright red, its two top rows bright blue.
+struct SmallBitmap {
+    unsigned char bytes[14 + 12 + 48 + 16];
+    constexpr SmallBitmap() : bytes{} {
+        const unsigned char palette[16][3] = {
+            {0, 0, 0},          {0, 0, 0xBF},    {0, 0xBF, 0},       {0, 0xBF, 0xBF},
+            {0xBF, 0, 0},       {0xBF, 0, 0xBF}, {0xBF, 0xBF, 0},    {0xC0, 0xC0, 0xC0},
+            {0x80, 0x80, 0x80}, {0, 0, 0xFF},    {0, 0xFF, 0},       {0, 0xFF, 0xFF},
+            {0xFF, 0, 0},       {0xFF, 0, 0xFF}, {0xFF, 0xFF, 0},    {0xFF, 0xFF, 0xFF}};
+        unsigned char* p = bytes;
+        auto put16 = [&](unsigned v) { *p++ = v & 0xFF; *p++ = (v >> 8) & 0xFF; };
+        auto put32 = [&](unsigned v) { put16(v & 0xFFFF); put16(v >> 16); };
+        *p++ = 'B';
+        *p++ = 'M';
+        put32(sizeof bytes);
+        put32(0);
+        put32(14 + 12 + 48);
+        put32(12);
+        put16(8);
+        put16(4);
+        put16(1);
+        put16(4);
+        for (const auto& entry : palette)
+            for (unsigned char c : entry) *p++ = c;
+        for (int row = 0; row < 4; ++row)
+            for (int i = 0; i < 4; ++i) *p++ = row < 2 ? 0x99 : 0xCC;
+    }
+};
+constexpr SmallBitmap kSmallBitmap;
+
 const RESOURCE kResources[] = {
+    {RT_BITMAP, kPictureId, kSmallBitmap.bytes, sizeof kSmallBitmap.bytes},
     {RT_DIALOG, kTestDialog, &kTest, 0},
     {RT_DIALOG, kInnerDialog, &kInner, 0},
     {RT_DIALOG, kCornerDialog, &kCorner, 0},
