@@ -8,29 +8,31 @@ namespace {
 const Bits* const ring1 = neighbourhoods.ring1;
 const Bits* const ring2 = neighbourhoods.ring2;
 
-// For every cell, the number of pieces of p among its eight neighbours, as four bit planes.
+// A count of up to 15 per cell, as four bit planes.
 struct Counts {
     Bits b0, b1, b2, b3;
 };
 
-inline Counts neighbourCounts(Bits p)
+// For every cell, the pieces of p among its eight neighbours, plus one where `bonus` is set.
+inline Counts neighbourCounts(Bits p, Bits bonus)
 {
     Bits left = stepEast(p), right = stepWest(p);
-    // Pieces in the three cells (x-1..x+1) of the same row, and in the two beside the cell.
-    Bits row0 = left ^ p ^ right;
-    Bits row1 = (left & p) | (left & right) | (p & right);
-    Bits pair0 = left ^ right;
-    Bits pair1 = left & right;
+    Bits both = left & right, either = left ^ right;
+    // The three cells of a row, and the two beside a cell with the bonus: two bits each.
+    Bits row0 = either ^ p, row1 = both | (either & p);
+    Bits side0 = either ^ bonus, side1 = both | (either & bonus);
     Bits up0 = stepSouth(row0), up1 = stepSouth(row1);
     Bits down0 = stepNorth(row0), down1 = stepNorth(row1);
 
-    Bits ones = up0 ^ down0 ^ pair0;
-    Bits carry = (up0 & down0) | (up0 & pair0) | (down0 & pair0);
-    Bits twos = up1 ^ down1 ^ pair1;
-    Bits twosCarry = (up1 & down1) | (up1 & pair1) | (down1 & pair1);
-    Bits fours = twosCarry ^ (twos & carry);
-    Bits eights = twosCarry & twos & carry;
-    return Counts{ones, twos ^ carry, fours, eights};
+    Bits half = up0 ^ down0;
+    Bits ones = half ^ side0;
+    Bits carry = (up0 & down0) | (half & side0);
+    Bits half1 = up1 ^ down1;
+    Bits sum1 = half1 ^ side1;
+    Bits carry1 = (up1 & down1) | (half1 & side1);
+    Bits twos = sum1 ^ carry;
+    Bits carry2 = sum1 & carry;
+    return Counts{ones, twos, carry1 ^ carry2, carry1 & carry2};
 }
 
 // The depth-0 view of a position for the mover: the best gain (pieces the mover has in addition
@@ -51,16 +53,10 @@ inline Best bestTargets(Bits mover, Bits opponent, Bits near, Bits far)
         return Best{-1, 0, 0};
 
     // Gain of each destination: its opposing neighbours, plus one when a clone reaches it.
-    Counts n = neighbourCounts(opponent);
-    Bits g0 = n.b0 ^ byClone;
-    Bits c0 = n.b0 & byClone;
-    Bits g1 = n.b1 ^ c0;
-    Bits c1 = n.b1 & c0;
-    Bits g2 = n.b2 ^ c1;
-    Bits c2 = n.b2 & c1;
-    Bits g3 = n.b3 | c2;
+    Counts g = neighbourCounts(opponent, byClone);
+    Bits g0 = g.b0, g1 = g.b1, g2 = g.b2, g3 = g.b3;
 
-    // Narrow the destinations to the highest gain bit by bit, without branches: which bits
+// Narrow the destinations to the highest gain bit by bit, without branches: which bits
     // survive is as unpredictable as the positions.
     Bits m = reach;
     Bits keep = m & g3, found3 = keep != 0;
@@ -96,7 +92,7 @@ inline int tiedMoves(Bits mover, const Best& best)
     // Clones: each best destination counts the mover's pieces around it, summed over all of
     // them at once from the neighbour counts. Jumps: one destination at a time.
     Bits cloneTargets = best.targets & best.byClone;
-    Counts around = neighbourCounts(mover);
+    Counts around = neighbourCounts(mover, 0);
     int n = pieceCount(cloneTargets & around.b0) + 2 * pieceCount(cloneTargets & around.b1) +
             4 * pieceCount(cloneTargets & around.b2) + 8 * pieceCount(cloneTargets & around.b3);
     for (Bits t = best.targets & ~best.byClone; t; t &= t - 1)
@@ -156,6 +152,36 @@ inline void drawIf(bool draw)
     randomState = draw ? next : now;
 }
 
+// nextRandom() % n for 1 <= n <= 499, the remainder taken with a multiplication by a stored
+// reciprocal (exact for every 32-bit value) where the compiler has 128-bit products, since an
+// integer division sits on the search's longest chain of dependent steps.
+#ifdef __SIZEOF_INT128__
+struct Reciprocals {
+    uint64_t of[500];
+};
+
+constexpr Reciprocals makeReciprocals()
+{
+    Reciprocals r{};
+    for (uint64_t n = 1; n < 500; n++)
+        r.of[n] = ~uint64_t(0) / n + 1;
+    return r;
+}
+
+constexpr Reciprocals reciprocals = makeReciprocals();
+
+inline int drawBelow(int n)
+{
+    uint64_t fraction = reciprocals.of[n] * (uint32_t)nextRandom();
+    return (int)(((unsigned __int128)fraction * (uint32_t)n) >> 64);
+}
+#else
+inline int drawBelow(int n)
+{
+    return nextRandom() % n;
+}
+#endif
+
 inline void play(Bits& mover, Bits& opponent, int from, int to)
 {
     Bits captured = opponent & ring1[to];
@@ -165,15 +191,18 @@ inline void play(Bits& mover, Bits& opponent, int from, int to)
 }
 
 // The opponent's depth-0 reply to a candidate. A clone onto a cell leaves the same board whichever
-// piece made it, so this is worked out once per cell; when the reply is forced (one move or none),
-// so is everything after it at depth 1, and the follow-up's score is kept too.
+// piece made it, so this is worked out once per cell. The reply is settled when the board after
+// it does not depend on the draw: one best move or none, or clones onto a single cell. Then,
+// at depth 1, the follow-up's score and whether it draws are kept as well.
 struct Reply {
     Best best;
-    int tied;          // number of best replies, 0 when there is none
-    int score;         // depth 1, forced reply: the candidate's score; -1 until known
+    int tied;           // number of best replies, 0 when there is none
+    bool settled;       // the board after the reply is the same whatever the draw
+    int score;          // depth 1, settled reply: the candidate's score; -1 until known
     bool followUpDraws; // ... and whether the follow-up took a draw
 };
 
+// The pieces a move gains its mover at once: those it takes, plus one for a clone.
 inline int gainOf(Bits opponent, int from, int to)
 {
     return pieceCount(opponent & ring1[to]) + ((ring1[to] >> from) & 1 ? 1 : 0);
@@ -208,6 +237,9 @@ int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chose
                 reply.best = other == opponent ? bestTargets(other, own, opponentNear, opponentFar)
                                                : bestTargets(other, own);
                 reply.tied = reply.best.gain < 0 ? 0 : tiedMoves(other, reply.best);
+                Bits targets = reply.best.targets;
+                reply.settled = reply.tied <= 1 ||
+                                (!(targets & (targets - 1)) && (targets & reply.best.byClone));
                 reply.score = -1;
                 if (clone)
                     known |= bitAt(target);
@@ -215,11 +247,16 @@ int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chose
 
             int score;
             if (reply.score >= 0) {
+                drawIf(reply.tied >= 2);
                 drawIf(reply.followUpDraws);
                 score = reply.score;
             } else {
-                if (reply.tied > 0) {
-                    int k = reply.tied >= 2 ? nextRandom() % reply.tied : 0;
+                if (reply.settled && reply.tied > 0) {
+                    drawIf(reply.tied >= 2);
+                    int replyTo = std::countr_zero(reply.best.targets);
+                    play(other, own, highestBit(sourcesOf(other, reply.best, replyTo)), replyTo);
+                } else if (reply.tied > 0) {
+                    int k = drawBelow(reply.tied);
                     int replyFrom = -1, replyTo = -1;
                     pickTied(other, reply.best, k, replyFrom, replyTo);
                     play(other, own, replyFrom, replyTo);
@@ -229,7 +266,7 @@ int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chose
                     bool draws = followUp.gain >= 0 && hasTie(own, followUp);
                     drawIf(draws);
                     score = pieceCount(own) + (followUp.gain < 0 ? 0 : followUp.gain);
-                    if (reply.tied <= 1) {
+                    if (reply.settled) {
                         reply.score = score;
                         reply.followUpDraws = draws;
                     }
