@@ -188,3 +188,38 @@ TEST_F(DialogInput, SetCheckAnswersThePreviousState) {
 }
 
 } // namespace
+
+namespace {
+
+const DLGITEMTEMPLATE kNoDefaultControls[] = {
+    {WC_BORCHECK, 7, "Box", 3, WS_VISIBLE | WS_TABSTOP, 1, 4, 30, 60, 10, 0, nullptr, 0},
+    {WC_BORBTN, DID_OK, nullptr, 0, WS_VISIBLE | WS_TABSTOP, 0, 4, 4, 43, 20, 0, nullptr, 0},
+};
+const DLGTEMPLATE kNoDefault = {437, 0,
+                                {WC_FRAME, 100, "No default", 10, WS_VISIBLE, FS_DLGBORDER, 0, 0,
+                                 100, 50, FCF_TITLEBAR, nullptr, 0},
+                                kNoDefaultControls, 2};
+
+TEST(DialogEnter, WithoutADefaultButtonEnterMeansOk) {
+    resetWorld();
+    pm::HeadlessDriver driver;
+    USHORT focused = 0;
+    ULONG result = 0;
+    driver.then([&] {
+        focused = WinQueryWindowUShort(WinQueryFocus(HWND_DESKTOP), QWS_ID);
+        driver.key(VK_NEWLINE);
+    });
+    driver.run([&] {
+        return withOwner([&](HWND client) {
+            // The default procedure ends the dialog with the command it is given.
+            HWND dialog = WinCreateDlg(HWND_DESKTOP, client, WinDefDlgProc, &kNoDefault, nullptr);
+            result = WinProcessDlg(dialog);
+            WinDestroyWindow(dialog);
+        });
+    });
+    EXPECT_EQ(driver.error(), "");
+    EXPECT_EQ(focused, 7) << "the check box, not the button, had the focus";
+    EXPECT_EQ(result, ULONG(DID_OK));
+}
+
+} // namespace

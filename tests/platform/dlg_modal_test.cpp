@@ -1,6 +1,7 @@
 // The modal dialog: WM_INITDLG, focus, the owner disabled and still served during the loop,
 // dismissal, nesting, WM_QUIT, placement, close box and moves.
 #include "dlg_fixture.h"
+#include "win/window_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,66 @@ TEST_F(ModalDialog, OpenedDuringTheOwnersCreationIsCentred) {
     EXPECT_EQ(width, 400);
     EXPECT_EQ(place.xLeft, (1024 - width) / 2);
     EXPECT_EQ(place.yBottom, (768 - height) / 2);
+}
+
+} // namespace
+
+namespace {
+
+// The order of what the windows hear around a modal dialog.
+TEST(ModalSequence, CreateInitFocusShowDisableThenEnableDestroy) {
+    resetWorld();
+    pm::HeadlessDriver driver;
+    struct Entry {
+        HWND hwnd;
+        ULONG msg;
+        MPARAM mp1, mp2;
+    };
+    std::vector<Entry> log;
+    HWND check = NULLHANDLE, dialog = NULLHANDLE;
+    driver.then([&] {
+        dialog = world().dialog;
+        check = WinWindowFromID(dialog, kCheck);
+        driver.key(VK_ESC); // Cancel: the test procedure only records it
+    });
+    driver.then([&] { driver.clickControl(world().dialog, DID_OK); });
+    driver.run([&] {
+        return withOwner([&](HWND client) {
+            pm::windowManager()->setSpy([&](HWND h, ULONG m, MPARAM a, MPARAM b, pm::Delivery) {
+                log.push_back(Entry{h, m, a, b});
+            });
+            WinDlgBox(HWND_DESKTOP, client, TestDlgProc, NULLHANDLE, kTestDialog, nullptr);
+            pm::windowManager()->setSpy(nullptr);
+        });
+    });
+    ASSERT_EQ(driver.error(), "");
+    const HWND owner = world().frame;
+    struct Expected {
+        HWND hwnd;
+        ULONG msg;
+        MPARAM mp1; // -1: any
+        const char* what;
+    };
+    const Expected expected[] = {
+        {dialog, WM_CREATE, -1, "the dialog window is made"},
+        {check, WM_CREATE, -1, "then its controls"},
+        {dialog, WM_INITDLG, -1, "then WM_INITDLG"},
+        {check, WM_SETFOCUS, -1, "then the first tab stop takes the focus"},
+        {dialog, WM_SHOW, TRUE, "then the dialog appears"},
+        {owner, WM_ENABLE, FALSE, "and its owner is disabled"},
+        {dialog, WM_COMMAND, DID_CANCEL, "Esc"},
+        {dialog, WM_SHOW, FALSE, "dismissal hides the dialog"},
+        {owner, WM_ENABLE, TRUE, "the owner is enabled again"},
+        {dialog, WM_DESTROY, -1, "and the dialog is destroyed"},
+    };
+    size_t at = 0;
+    for (const Expected& e : expected) {
+        while (at < log.size() &&
+               !(log[at].hwnd == e.hwnd && log[at].msg == e.msg && (e.mp1 == -1 || log[at].mp1 == e.mp1)))
+            ++at;
+        ASSERT_LT(at, log.size()) << "missing or out of order: " << e.what;
+        ++at;
+    }
 }
 
 } // namespace
