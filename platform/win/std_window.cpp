@@ -21,7 +21,8 @@ void attachIcon(WindowManager& wm, Window& frame, ULONG resourceId) {
             for (int x = 0; x < img.width; ++x) fb.set(x, y, img.at(x, y) & 0xFFFFFF);
         return fb;
     };
-    if (frame.surface) wm.backend().setIcon(frame.surface, toFramebuffer(*image));
+    frame.frame->icon = toFramebuffer(*image);
+    if (frame.surface) wm.backend().setIcon(frame.surface, frame.frame->icon);
     frame.frame->smallIcon = toFramebuffer(scaleImage(*image, 16, 16));
 }
 

@@ -26,6 +26,7 @@ void WindowManager::createSurface(Window& w) {
     spec.resizable = w.frame && (w.frame->flags & FCF_SIZEBORDER);
     if (Window* ownerTop = topLevelOf(w.owner)) spec.owner = ownerTop->surface;
     w.surface = backend_->createSurface(spec);
+    if (w.surface && w.frame && w.frame->icon.width() > 0) backend_->setIcon(w.surface, w.frame->icon);
 }
 
 void WindowManager::placeSurface(Window& w) {

@@ -91,8 +91,8 @@ HWND WindowManager::createWindow(HWND parent, const char* className, const char*
 
     if (topLevel) {
         topLevels_.push_back(handle);
+        // The surface is made when the window is first shown, at the size it has by then.
         w.framebuffer.resize(w.cx, w.cy, 0xC0C0C0);
-        createSurface(w);
     } else {
         auto& siblings = parentWindow->children;
         if (behind == HWND_BOTTOM) {
@@ -315,6 +315,7 @@ void WindowManager::setVisible(HWND hwnd, bool visible) {
     else
         w->style &= ~WS_VISIBLE;
     if (visible) invalidate(hwnd, nullptr, TRUE);
+    if (topLevel && visible && !w->surface) createSurface(*w);
     if (topLevel && w->surface) {
         backend_->showSurface(w->surface, visible);
         w->surfaceShown = visible;

@@ -30,8 +30,8 @@ struct FrameData {
     HWND client = NULLHANDLE;
     HWND menu = NULLHANDLE;
     HACCEL accel = NULLHANDLE;
-    HPOINTER icon = NULLHANDLE;
     bool standard = false; // made by WinCreateStdWindow (not a dialog)
+    Framebuffer icon;      // the program's icon, shown by the surface
     Framebuffer smallIcon; // the system-menu symbol in the title bar
     bool offeringToMenu = false; // a key is being offered to the menu bar
 };
