@@ -51,7 +51,17 @@ HWND WindowManager::windowFromSurface(SurfaceId surface) const {
 void WindowManager::presentChanged() {
     for (HWND h : topLevels_) {
         Window* w = find(h);
-        if (!w || !w->surface || !w->pictureChanged || !(w->style & WS_VISIBLE)) continue;
+        if (!w || !(w->style & WS_VISIBLE)) continue;
+        if (!w->surface) {
+            // Made with its first picture, at its size by then: the window appears only once it
+            // has something to show, and the host never sees the sizes it went through.
+            createSurface(*w);
+            if (!w->surface) continue;
+            backend_->showSurface(w->surface, true);
+            w->surfaceShown = true;
+            w->pictureChanged = true;
+        }
+        if (!w->pictureChanged) continue;
         w->pictureChanged = false;
         FrameInsets hidden = hostHiddenInsets(*backend_, *w);
         if (hidden.left == 0 && hidden.top == 0 && hidden.right == 0 && hidden.bottom == 0) {

@@ -91,7 +91,6 @@ HWND WindowManager::createWindow(HWND parent, const char* className, const char*
 
     if (topLevel) {
         topLevels_.push_back(handle);
-        // The surface is made when the window is first shown, at the size it has by then.
         w.framebuffer.resize(w.cx, w.cy, 0xC0C0C0);
     } else {
         auto& siblings = parentWindow->children;
@@ -315,7 +314,8 @@ void WindowManager::setVisible(HWND hwnd, bool visible) {
     else
         w->style &= ~WS_VISIBLE;
     if (visible) invalidate(hwnd, nullptr, TRUE);
-    if (topLevel && visible && !w->surface) createSurface(*w);
+    // A shown window's surface is made with its first picture (presentChanged), at the size it
+    // has by then.
     if (topLevel && w->surface) {
         backend_->showSurface(w->surface, visible);
         w->surfaceShown = visible;

@@ -229,8 +229,8 @@ TEST_F(InputTest, ClickingAnotherTopLevelWindowActivatesIt) {
         WinSetWindowPos(other, HWND_TOP, 600, 100, 200, 150, SWP_SIZE | SWP_MOVE);
         WinSetFocus(HWND_DESKTOP, frame);
         EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client);
-        driver.click(otherClient, 20, 20);
     });
+    driver.then([&] { driver.click(WinWindowFromID(other, FID_CLIENT), 20, 20); }); // now on screen
     driver.then([&] {
         EXPECT_EQ(WinQueryWindow(WinQueryFocus(HWND_DESKTOP), QW_PARENT), other);
         EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP), NULLHANDLE); // the desktop is no window
