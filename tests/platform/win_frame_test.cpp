@@ -235,6 +235,26 @@ TEST_F(FrameTest, ADisabledOwnerIgnoresClicksAndItsCloseBoxWhileANestedLoopRuns)
     EXPECT_EQ(driver.stepsRun(), 5u);
 }
 
+TEST_F(FrameTest, OnlyAShownWindowIsToldItMoved) {
+    HWND box = NULLHANDLE;
+    driver.then([&] {
+        box = WinCreateWindow(HWND_DESKTOP, "Spy", "Box", 0, 100, 100, 80, 60, client, HWND_TOP, 7, nullptr, nullptr);
+        WinSetWindowPos(box, HWND_TOP, 300, 200, 0, 0, SWP_MOVE); // placed before it appears
+        EXPECT_EQ(spy::count(box, WM_MOVE), 0);
+        WinShowWindow(box, TRUE);
+    });
+    driver.then([&] { driver.moveWindow(box, 15, -10); }); // the user drags it
+    driver.then([&] {
+        EXPECT_EQ(spy::count(box, WM_MOVE), 1);
+        RECTL pos;
+        WinQueryWindowPos(box, &pos);
+        EXPECT_EQ(pos.xLeft, 315);
+        EXPECT_EQ(pos.yBottom, 190);
+        WinDestroyWindow(box);
+    });
+    runWithFrame();
+}
+
 TEST_F(FrameTest, FocusingTheFrameFocusesItsClient) {
     driver.then([&] { EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client); });
     runWithFrame();
