@@ -1,7 +1,30 @@
 #!/usr/bin/env bash
-# Builds Zarp/2 and runs every test.
+# Builds Zarp/2 and runs every test, then runs them all again under the address and
+# undefined-behaviour sanitizers (ZARP2_SKIP_SANITIZERS=1 skips that second run).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+[ "${ZARP2_SKIP_SANITIZERS:-0}" = "1" ] && exit 0
+
+# Sanitizer run: its own build folder, no benchmarks; the first report of either sanitizer ends
+# the test process with a failure, so any report fails the run.
+sanitize_dir="${SANITIZE_BUILD_DIR:-build-asan}"
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0"
+echo "== Sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer) in $sanitize_dir"
+cmake -S . -B "$sanitize_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARP2_SANITIZE=ON \
+      -DZARP2_BENCHMARKS=OFF ${CMAKE_ARGS:-} >/dev/null
+cmake --build "$sanitize_dir" -j "$(nproc)"
+
+# Tests in real windows load the display libraries, which SDL unloads again at its end: what
+# they keep cannot be traced back to a library any more, so those few run without the leak
+# check (memory errors and undefined behaviour are still caught).
+real_windows='Screens/Sdl'
+echo "== Tests under the sanitizers"
+ctest --test-dir "$sanitize_dir" --output-on-failure -j "$(nproc)" -E "$real_windows"
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" \
+  ctest --test-dir "$sanitize_dir" --output-on-failure -j "$(nproc)" -R "$real_windows" --no-tests=ignore
