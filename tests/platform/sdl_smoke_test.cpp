@@ -197,13 +197,14 @@ protected:
         return {};
     }
 
-    // Presents until the X server shows the picture's mark (a fresh window may need a moment
-    // to be mapped); answers the screenshot.
+    // Presents once, as the window manager does after a change, and reads the screen until
+    // the X server shows the picture's mark or enough reads have shown it is not coming.
     Screenshot presentAndRead(pm::SurfaceId id, const pm::Framebuffer& picture, int markX, int markY) {
         Screenshot shot;
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            backend_->present(id, picture);
-            pm::BackendEvent ignored;
+        pm::BackendEvent ignored;
+        while (backend_->waitEvent(ignored, 0)) {}
+        backend_->present(id, picture);
+        for (int attempt = 0; attempt < 20; ++attempt) {
             while (backend_->waitEvent(ignored, attempt == 0 ? 0 : 20)) {}
             if (takeScreenshot(shot) && shot.at(markX, markY) == 0x00FFFFFF) break;
         }
@@ -307,9 +308,9 @@ struct TypedKey {
     uint32_t modifiers;
 };
 
-class SdlKeyboard : public SdlScreen {};
+class SdlFullHd : public SdlScreen {};
 
-TEST_P(SdlKeyboard, DeliversEachKeyOnceWithItsVirtualKeyAndCharacter) {
+TEST_P(SdlFullHd, DeliversEachKeyOnceWithItsVirtualKeyAndCharacter) {
     pm::SurfaceSpec spec;
     spec.title = "Keys";
     spec.x = 10;
@@ -363,8 +364,30 @@ TEST_P(SdlKeyboard, DeliversEachKeyOnceWithItsVirtualKeyAndCharacter) {
 
 }
 
+// The window manager makes a frame tiny and gives it its size only afterwards.
+TEST_P(SdlFullHd, ShowsTheWholePictureOfAWindowThatGrewAfterItsCreation) {
+    pm::SurfaceSpec spec;
+    spec.title = "Zarp/2";
+    spec.x = 4;
+    spec.y = 824;
+    spec.width = 1;
+    spec.height = 1;
+    spec.resizable = true;
+    pm::SurfaceId id = backend_->createSurface(spec);
+    ASSERT_NE(id, 0u);
+    backend_->placeSurface(id, 52, 72, 760, 452);
+    backend_->showSurface(id, true);
+    backend_->placeSurface(id, 52, 158, 540, 366);
+    pm::Framebuffer picture = testPicture(540, 366);
+    picture.set(530, 360, 0x00FFFFFF);
+    Screenshot shot = presentAndRead(id, picture, 52 + 530, 158 + 360);
+    EXPECT_EQ(shot.at(52 + 530, 158 + 360), 0x00FFFFFFu);
+    EXPECT_EQ(shot.at(52, 158), 0x000000FFu);
+    EXPECT_EQ(shot.at(52 + 539, 158 + 365), 0x00FFFF00u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Screens, SdlKeyboard,
+    Screens, SdlFullHd,
     testing::Values(ScreenCase{"a full-HD screen", "1920x1080x24", 96, nullptr, 1920, 1080, 1}),
     [](const testing::TestParamInfo<ScreenCase>&) { return std::string("FullHd"); });
 

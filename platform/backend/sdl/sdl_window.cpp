@@ -65,9 +65,7 @@ SdlWindow::SdlWindow(const SurfaceSpec& spec, UnitMapping position, UnitMapping 
         return;
     }
     if (owner != nullptr && spec.kind == SurfaceKind::Dialog) SDL_SetWindowModalFor(window_.get(), owner);
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!renderer_) {
+    if (!createRenderer()) {
         error_ = SDL_GetError();
         return;
     }
@@ -75,6 +73,15 @@ SdlWindow::SdlWindow(const SurfaceSpec& spec, UnitMapping position, UnitMapping 
     knownHeight = spec.height;
     knownX = spec.x;
     knownY = spec.y;
+}
+
+bool SdlWindow::createRenderer() {
+    texture_.reset();
+    renderer_.reset();
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    SDL_GetWindowSizeInPixels(window_.get(), &rendererWidth_, &rendererHeight_);
+    return renderer_ != nullptr;
 }
 
 void SdlWindow::show(bool visible) {
@@ -120,6 +127,12 @@ void SdlWindow::flash() { SDL_FlashWindow(window_.get(), SDL_FLASH_BRIEFLY); }
 void SdlWindow::present(const Framebuffer& picture) {
     int w = picture.width(), h = picture.height();
     if (w <= 0 || h <= 0) return;
+    // On some X servers (Xvfb with Mesa) a GL renderer keeps drawing into a buffer of the size
+    // the window had when the renderer was made, however the window grows afterwards; a new
+    // renderer for the new size is cheap next to a picture that stays cut off.
+    int pixelsWide = 0, pixelsHigh = 0;
+    SDL_GetWindowSizeInPixels(window_.get(), &pixelsWide, &pixelsHigh);
+    if ((pixelsWide != rendererWidth_ || pixelsHigh != rendererHeight_) && !createRenderer()) return;
     if (!texture_ || w != textureWidth_ || h != textureHeight_) {
         texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
                                          SDL_TEXTUREACCESS_STREAMING, w, h));

@@ -54,6 +54,8 @@ public:
     int knownWidth = 0, knownHeight = 0, knownX = 0, knownY = 0;
 
 private:
+    bool createRenderer();
+
     SurfaceKind kind_;
     UnitMapping position_;
     UnitMapping size_;
@@ -61,6 +63,8 @@ private:
     SdlPtr<SDL_Window> window_;
     SdlPtr<SDL_Renderer> renderer_;
     SdlPtr<SDL_Texture> texture_;
+    int rendererWidth_ = 0; // the window's size in pixels when the renderer was made
+    int rendererHeight_ = 0;
     int textureWidth_ = 0;
     int textureHeight_ = 0;
 };
