@@ -128,13 +128,17 @@ bool WindowManager::nextInputMessage(QMSG& qmsg) {
             if (e.type == T::MouseDown && active_ != topHandle) activate(topHandle);
         }
         if (target == topHandle && top->frame && e.type == T::MouseDown && !find(capture_)) {
-            // The frame's own decorations: the close box (and a click on the system-menu
-            // symbol) closes the window.
-            if (contains(closeBoxRect(topHandle), inTop.x, inTop.y) ||
-                contains(systemMenuRect(topHandle), inTop.x, inTop.y)) {
+            // The frame's own decorations: the close box, or a double click on the system-menu
+            // symbol, closes the window.
+            bool onSystemMenu = contains(systemMenuRect(topHandle), inTop.x, inTop.y);
+            bool doubleClick = onSystemMenu && lastSystemMenuClick_.hwnd == topHandle &&
+                               now() - lastSystemMenuClick_.time <= kDoubleClickMs;
+            lastSystemMenuClick_ = {onSystemMenu && !doubleClick ? topHandle : NULLHANDLE, now()};
+            if (contains(closeBoxRect(topHandle), inTop.x, inTop.y) || doubleClick) {
                 post(topHandle, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROMSHORT(CMDSRC_MENU));
                 continue;
             }
+            if (onSystemMenu) continue;
             if (contains(titleBarRect(topHandle), inTop.x, inTop.y)) continue;
         }
         POINTL p = mapPoint(topHandle, target, inTop);

@@ -176,6 +176,11 @@ private:
     HWND capture_ = NULLHANDLE;
     bool changingFocus_ = false;
     bool altAlone_ = false;
+    static constexpr uint32_t kDoubleClickMs = 500;
+    struct {
+        HWND hwnd = NULLHANDLE;
+        uint32_t time = 0;
+    } lastSystemMenuClick_;
     MessageSpy spy_;
 };
 

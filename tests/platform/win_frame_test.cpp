@@ -179,6 +179,27 @@ TEST_F(FrameTest, TheCloseBoxSendsWmCloseToTheClient) {
     runWithFrame();
 }
 
+TEST_F(FrameTest, ADoubleClickOnTheSystemMenuSymbolCloses) {
+    spy::handlers()[WM_CLOSE] = [&](HWND, MPARAM, MPARAM) -> MRESULT { return 0; };
+    POINTL symbol{};
+    driver.then([&] {
+        RECTL r = pm::systemMenuRect(frame);
+        symbol = {(r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2};
+        driver.click(frame, symbol.x, symbol.y);
+        driver.advance(600);
+    });
+    driver.then([&] {
+        EXPECT_EQ(spy::count(client, WM_CLOSE), 0); // two single clicks, far apart
+        driver.click(frame, symbol.x, symbol.y);
+    });
+    driver.then([&] {
+        EXPECT_EQ(spy::count(client, WM_CLOSE), 0);
+        driver.click(frame, symbol.x, symbol.y);
+    });
+    driver.then([&] { EXPECT_EQ(spy::count(client, WM_CLOSE), 1); });
+    runWithFrame();
+}
+
 TEST_F(FrameTest, TheDefaultCloseEndsTheProgram) {
     driver.then([&] { driver.close(frame); });
     driver.then([&] { ADD_FAILURE() << "WM_CLOSE did not end the loop"; });
