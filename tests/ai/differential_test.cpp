@@ -1,7 +1,8 @@
 // The fast search against the oracle on many seeded positions: same move, same generator state.
 //
-// ZARP2_DIFF_SCALE=N runs N times as many positions (and lets deeper searches run on busier
-// positions) for a long reliability run; the normal suite uses 1.
+// For a long reliability run: ZARP2_DIFF_SCALE=N runs N times as many positions, and
+// ZARP2_DIFF_BUDGET=C lets the deeper searches run on positions where the step-by-step search
+// makes up to about C calls (3000 in the normal suite); ZARP2_DIFF_SEED picks other positions.
 #include "literal_search.h"
 #include "search_support.h"
 
@@ -14,11 +15,11 @@
 
 namespace {
 
-int scale()
+int fromEnvironment(const char* name, int fallback)
 {
-    const char* text = std::getenv("ZARP2_DIFF_SCALE");
-    int n = text ? std::atoi(text) : 1;
-    return n > 0 ? n : 1;
+    const char* text = std::getenv(name);
+    int n = text ? std::atoi(text) : fallback;
+    return n > 0 ? n : fallback;
 }
 
 int candidateCount(const SearchBoard& b, int32_t side)
@@ -128,10 +129,10 @@ void randomDensity(SearchBoard& b, std::mt19937& rng, int emptyPercent, int redP
 
 class Differential : public ::testing::Test {
 protected:
-    std::mt19937 rng{20240601u};
+    std::mt19937 rng{(uint32_t)fromEnvironment("ZARP2_DIFF_SEED", 20240601)};
     Tally tally;
-    const int n = scale();
-    const double budget = 3000.0 * n;
+    const int n = fromEnvironment("ZARP2_DIFF_SCALE", 1);
+    const double budget = fromEnvironment("ZARP2_DIFF_BUDGET", 3000);
 
     void TearDown() override
     {
