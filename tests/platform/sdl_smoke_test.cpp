@@ -288,6 +288,21 @@ TEST_P(SdlScreen, ShowsThePictureAtTheDisplaysScaleAndMapsThePointerBack) {
     shot = presentAndRead(id, larger, left + 580 * s, top + 390 * s);
     EXPECT_EQ(shot.at(left + 580 * s + s - 1, top + 390 * s + s - 1), 0x00FFFFFFu) << c.what;
     EXPECT_EQ(shot.at(left + 599 * s, top + 399 * s), 0x00000080u) << c.what;
+
+    // The user's resizing and moving arrive in logical pixels.
+    ASSERT_TRUE(xdotool("search --name Zarp/2 windowsize " + std::to_string(640 * s) + " " +
+                        std::to_string(420 * s)));
+    events = eventsUntil([](const pm::BackendEvent& e) { return e.type == pm::BackendEvent::Type::Resized; });
+    ASSERT_FALSE(events.empty()) << "no resize arrived";
+    EXPECT_EQ(events.back().surface, id);
+    EXPECT_EQ(events.back().width, 640) << c.what;
+    EXPECT_EQ(events.back().height, 420) << c.what;
+    ASSERT_TRUE(xdotool("search --name Zarp/2 windowmove " + std::to_string(90 * s) + " " +
+                        std::to_string(70 * s)));
+    events = eventsUntil([](const pm::BackendEvent& e) { return e.type == pm::BackendEvent::Type::Moved; });
+    ASSERT_FALSE(events.empty()) << "no move arrived";
+    EXPECT_EQ(events.back().x, 90) << c.what;
+    EXPECT_EQ(events.back().y, 70) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
