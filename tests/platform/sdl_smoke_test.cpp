@@ -147,6 +147,7 @@ struct ScreenCase {
     int screenWidth;           // in pixels
     int screenHeight;
     int expectedScale;
+    int xftDpi = 0; // the desktop's own setting (Xft.dpi), 0 for none
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.what; }
@@ -161,6 +162,13 @@ protected:
         server_ = std::make_unique<XvfbServer>(c.screen, c.dpi);
         ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
         setenv("DISPLAY", server_->display().c_str(), 1);
+        if (c.xftDpi) {
+            if (!haveProgram("xprop")) GTEST_SKIP() << "xprop is needed to set Xft.dpi (x11-utils)";
+            // What a desktop's settings daemon does: the resource database on the root window.
+            std::string set = "xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "
+                              "\"Xft.antialias:\t1\nXft.dpi:\t" + std::to_string(c.xftDpi) + "\n\"";
+            ASSERT_EQ(std::system(set.c_str()), 0);
+        }
         setenv("SDL_VIDEODRIVER", "x11", 1);
         if (c.scaleOverride)
             setenv("ZARP2_SCALE", c.scaleOverride, 1);
@@ -312,7 +320,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"a 4K screen at 192 dpi", "3840x2160x24", 192, nullptr, 3840, 2160, 2},
         ScreenCase{"a full-HD screen at 192 dpi", "1920x1080x24", 192, nullptr, 1920, 1080, 2},
         ScreenCase{"ZARP2_SCALE=2 on a 96 dpi screen", "1920x1080x24", 96, "2", 1920, 1080, 2},
-        ScreenCase{"ZARP2_SCALE=1 on a 4K screen", "3840x2160x24", 192, "1", 3840, 2160, 1}),
+        ScreenCase{"ZARP2_SCALE=1 on a 4K screen", "3840x2160x24", 192, "1", 3840, 2160, 1},
+        ScreenCase{"Xft.dpi 192 on a 96 dpi full-HD screen", "1920x1080x24", 96, nullptr, 1920, 1080, 2, 192},
+        ScreenCase{"Xft.dpi 96 on a 192 dpi full-HD screen", "1920x1080x24", 192, nullptr, 1920, 1080, 1, 96}),
     [](const testing::TestParamInfo<ScreenCase>& info) { return "Case" + std::to_string(info.index); });
 
 // Keys typed on the real keyboard, as the platform receives them.
