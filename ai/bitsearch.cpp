@@ -1,5 +1,4 @@
-// chooseMove on bitboards: the same candidates, scores, look-ahead and generator draws as the
-// search written move by move, without listing moves that are never played.
+// chooseMove on bitboards: the same moves and generator draws, without listing unplayed moves.
 #include "bitboard.h"
 #include "search.h"
 

@@ -1,8 +1,4 @@
 // The fast search against the oracle on many seeded positions: same move, same generator state.
-//
-// For a long reliability run: ZARP2_DIFF_SCALE=N runs N times as many positions, and
-// ZARP2_DIFF_BUDGET=C lets the deeper searches run on positions where the step-by-step search
-// makes up to about C calls (3000 in the normal suite); ZARP2_DIFF_SEED picks other positions.
 #include "literal_search.h"
 #include "search_support.h"
 
@@ -15,6 +11,9 @@
 
 namespace {
 
+// For a long reliability run: ZARP2_DIFF_SCALE=N runs N times as many positions, and
+// ZARP2_DIFF_BUDGET=C lets the deeper searches run on positions where the step-by-step search
+// makes up to about C calls (3000 in the normal suite); ZARP2_DIFF_SEED picks other positions.
 int fromEnvironment(const char* name, int fallback)
 {
     const char* text = std::getenv(name);

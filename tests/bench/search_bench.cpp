@@ -1,8 +1,4 @@
 // zarp2_bench: the step-by-step search and the bitboard search side by side on mid-game positions.
-//
-// Runs both on every corpus position at depths 1, 2 and 3, checks that they agree, then prints
-// the ratio literal/fast per position and the median per depth.
-//   zarp2_bench [--corpus=FILE] [--depths=123] [google benchmark flags]
 #include "literal_search.h"
 
 #include <benchmark/benchmark.h>
@@ -131,6 +127,9 @@ double median(std::vector<double> v)
 
 } // namespace
 
+// Runs both on every corpus position at depths 1, 2 and 3, checks that they agree, then prints
+// the ratio literal/fast per position and the median per depth.
+//   zarp2_bench [--corpus=FILE] [--depths=123] [google benchmark flags]
 int main(int argc, char** argv)
 {
     std::string corpusPath = ZARP2_BENCH_CORPUS;
