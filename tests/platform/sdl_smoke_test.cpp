@@ -438,4 +438,19 @@ TEST(SdlBackendOpen, FailsWithAReasonWhenThereIsNoDisplay) {
     if (saved) setenv("DISPLAY", savedDisplay.c_str(), 1);
 }
 
+// Without a display and without a driver chosen by name, SDL would fall back to its invisible
+// "offscreen" driver and the game would run where nobody can see it.
+TEST(SdlBackendOpen, RefusesTheInvisibleFallbackDriverWhenThereIsNoDisplay) {
+    const char* saved = std::getenv("DISPLAY");
+    std::string savedDisplay = saved ? saved : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    auto backend = pm::createSdlBackend();
+    std::string error;
+    EXPECT_FALSE(backend->open(error));
+    EXPECT_NE(error.find("no display found"), std::string::npos) << error;
+    if (saved) setenv("DISPLAY", savedDisplay.c_str(), 1);
+}
+
 } // namespace

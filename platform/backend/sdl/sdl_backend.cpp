@@ -27,6 +27,17 @@ public:
             return false;
         }
         started_ = true;
+        // Without a display SDL falls back to drivers that show nothing ("offscreen", "dummy");
+        // a game nobody can see would run on unnoticed, so those count as no display unless the
+        // user asked for one of them by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* requested = std::getenv("SDL_VIDEODRIVER");
+        bool invisible = driver && (std::string(driver) == "offscreen" ||
+                                    std::string(driver) == "dummy");
+        if (invisible && !(requested && *requested)) {
+            error = "no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
+            return false;
+        }
         return true;
     }
     ~VideoSession() {
