@@ -1,0 +1,63 @@
+// Fuzz target: zarp2-search's argument parsing. The input is split at NUL bytes into the
+// arguments; after a 0xFF byte the rest is what standard input holds (for BOARD "-"). Parsing
+// must either refuse with its own message or give a request the search can take.
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The tool's parsing lives in its one source file: it is compiled here with its entry point
+// renamed, so that the fuzzer calls the very functions the tool runs.
+#define main zarp2_search_main
+#include "tools/zarp2_search.cpp"
+#undef main
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const size_t stdinStart = input.find('\xFF');
+    const std::string arguments = input.substr(0, stdinStart);
+    std::istringstream standardInput(stdinStart == std::string::npos ? "" : input.substr(stdinStart + 1));
+
+    std::vector<std::string> words{"zarp2-search"};
+    size_t start = 0;
+    for (;;) {
+        size_t end = arguments.find('\0', start);
+        words.push_back(arguments.substr(start, end == std::string::npos ? end : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    if (words.size() > 16)
+        return 0;
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    std::streambuf* realInput = std::cin.rdbuf(standardInput.rdbuf());
+    std::optional<Request> request;
+    try {
+        request = parse(static_cast<int>(words.size()), argv.data());
+    } catch (const BadArgument& bad) {
+        if (bad.message.empty())
+            std::abort(); // every refusal says what is wrong
+    }
+    std::cin.rdbuf(realInput);
+    if (!request)
+        return 0;
+
+    if (request->depth < 0 || request->depth > 3)
+        std::abort();
+    if (request->side != SIDE_BLUE && request->side != SIDE_RED)
+        std::abort();
+    for (int32_t owner : request->board)
+        if (owner < SIDE_NONE || owner > SIDE_RED)
+            std::abort();
+    // A request that parses is one the search accepts; depth 0 keeps each input quick.
+    randomState = request->state;
+    Move move;
+    chooseMove(request->board, request->side, 0, move);
+    if (move.fromX != -1 && searchCellAt(request->board, move.fromX, move.fromY) != request->side)
+        std::abort();
+    return 0;
+}
