@@ -98,6 +98,13 @@ void playComputerTurn(HWND window)
     // (it was queued during the notice): playing it would place Blue's colour for Red's move.
     if (passNoticeShowing != 0 || game.turn != SIDE_RED)
         return;
+    // A selection that Red's player made before the computer took Red over ends here, and its
+    // cell is redrawn: its mark would otherwise stay on the board, drawn over a Red piece in
+    // Blue's colours once Blue is to move.
+    if (game.selectionShown == 1) {
+        game.selectionShown = 0;
+        markDirty(game.selX, game.selY);
+    }
 
     loadSearchBoard(board, computerBoard);
     chooseMove(computerBoard, SIDE_RED, game.level, computerMove);
