@@ -31,7 +31,12 @@ namespace {
 const fs::path& workDirectory()
 {
     static const fs::path directory = [] {
-        fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        // A runner may name the folder to use (and clean up), as libFuzzer may end the
+        // process without running exit handlers.
+        const char* given = std::getenv("ZARP2_FUZZ_DIR");
+        fs::path base = given && *given              ? fs::path(given)
+                        : fs::is_directory("/dev/shm") ? fs::path("/dev/shm")
+                                                       : fs::temp_directory_path();
         std::string pattern = (base / "zarp2-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             fail("no temporary directory");
