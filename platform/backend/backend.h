@@ -74,8 +74,8 @@ public:
     virtual int screenWidth() const { return 1920; }
     virtual int screenHeight() const { return 1080; }
 
-    virtual SurfaceId createSurface(const SurfaceSpec& spec) {
-        (void)spec;
+    virtual SurfaceId createSurface(const SurfaceSpec& request) {
+        (void)request;
         return ++lastSurface_;
     }
     virtual void destroySurface(SurfaceId id) { (void)id; }

@@ -39,18 +39,18 @@ HWND createControl(HWND dialog, const DialogItemSpec& item) {
 
 } // namespace
 
-HWND loadDialog(HWND parent, HWND owner, PFNWP proc, const DialogSpec& spec, PVOID params) {
+HWND loadDialog(HWND parent, HWND owner, PFNWP proc, const DialogSpec& desc, PVOID params) {
     if (!parent) parent = HWND_DESKTOP;
     const HWND focusBefore = WinQueryFocus(HWND_DESKTOP);
-    const DialogPlacement place = placeDialog(parent, topLevelOf(owner), spec.frame);
+    const DialogPlacement place = placeDialog(parent, topLevelOf(owner), desc.frame);
 
     FRAMECDATA frameData{};
-    frameData.createFlags = spec.frame.frameFlags;
+    frameData.createFlags = desc.frame.frameFlags;
     // The dialog stays hidden until its procedure has seen WM_INITDLG.
-    const ULONG style = (spec.frame.windowStyle() | FS_DLGBORDER) & ~WS_VISIBLE;
+    const ULONG style = (desc.frame.windowStyle() | FS_DLGBORDER) & ~WS_VISIBLE;
     const HWND dialog =
-        WinCreateWindow(parent, spec.frame.className.c_str(), spec.frame.text.c_str(), style,
-                        place.x, place.y, place.cx, place.cy, owner, HWND_TOP, spec.frame.id,
+        WinCreateWindow(parent, desc.frame.className.c_str(), desc.frame.text.c_str(), style,
+                        place.x, place.y, place.cx, place.cy, owner, HWND_TOP, desc.frame.id,
                         &frameData, nullptr);
     if (!dialog) return NULLHANDLE;
     DialogState* state = attachDialogState(dialog);
@@ -61,9 +61,9 @@ HWND loadDialog(HWND parent, HWND owner, PFNWP proc, const DialogSpec& spec, PVO
     state->focusBefore = focusBefore;
     subclassDialog(dialog, proc ? proc : WinDefDlgProc);
 
-    for (const DialogItemSpec& item : spec.controls) createControl(dialog, item);
+    for (const DialogItemSpec& item : desc.controls) createControl(dialog, item);
 
-    HWND focusTarget = spec.focusId ? WinWindowFromID(dialog, spec.focusId) : NULLHANDLE;
+    HWND focusTarget = desc.focusId ? WinWindowFromID(dialog, desc.focusId) : NULLHANDLE;
     if (!focusTarget) focusTarget = firstTabStop(dialog);
     const MRESULT placedFocus =
         WinSendMsg(dialog, WM_INITDLG, MPFROMHWND(focusTarget), reinterpret_cast<MPARAM>(params));
@@ -71,7 +71,7 @@ HWND loadDialog(HWND parent, HWND owner, PFNWP proc, const DialogSpec& spec, PVO
     // Answering FALSE leaves the focus to the dialog manager; TRUE means the procedure placed
     // it (on the dialog window itself, as often as not).
     if (!placedFocus) WinSetFocus(HWND_DESKTOP, focusTarget ? focusTarget : dialog);
-    if (spec.frame.style & WS_VISIBLE) WinShowWindow(dialog, TRUE);
+    if (desc.frame.style & WS_VISIBLE) WinShowWindow(dialog, TRUE);
     return dialog;
 }
 
@@ -80,9 +80,9 @@ HWND loadDialog(HWND parent, HWND owner, PFNWP proc, const DialogSpec& spec, PVO
 using namespace pm;
 
 HWND WinLoadDlg(HWND parent, HWND owner, PFNWP proc, HMODULE resources, ULONG id, PVOID params) {
-    const auto spec = loadDialogTemplate(resources, id);
-    if (!spec) return NULLHANDLE;
-    return dlg::loadDialog(parent, owner, proc, *spec, params);
+    const auto desc = loadDialogTemplate(resources, id);
+    if (!desc) return NULLHANDLE;
+    return dlg::loadDialog(parent, owner, proc, *desc, params);
 }
 
 HWND WinCreateDlg(HWND parent, HWND owner, PFNWP proc, const DLGTEMPLATE* dialogTemplate,

@@ -21,6 +21,6 @@ void subclassDialog(HWND dialog, PFNWP proc);
 // The procedure of the dialog window's class (the frame's), or null.
 PFNWP classProcedure(HWND dialog);
 
-HWND loadDialog(HWND parent, HWND owner, PFNWP proc, const DialogSpec& spec, PVOID params);
+HWND loadDialog(HWND parent, HWND owner, PFNWP proc, const DialogSpec& desc, PVOID params);
 
 } // namespace pm::dlg

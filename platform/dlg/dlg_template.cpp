@@ -10,48 +10,48 @@ namespace pm {
 namespace {
 
 DialogItemSpec parseItem(const DLGITEMTEMPLATE& item) {
-    DialogItemSpec spec;
-    spec.className = item.className ? item.className : WC_STATIC;
-    spec.id = item.id;
+    DialogItemSpec desc;
+    desc.className = item.className ? item.className : WC_STATIC;
+    desc.id = item.id;
     if (item.text && item.textLength > 0) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(item.text);
         if (item.textLength == 3 && bytes[0] == 0xFF) {
             const USHORT ref = static_cast<USHORT>(bytes[1] | (bytes[2] << 8));
-            spec.resourceRef = ref;
-            spec.text = "#" + std::to_string(ref);
+            desc.resourceRef = ref;
+            desc.text = "#" + std::to_string(ref);
         } else {
             // The text ends at its length or at an embedded NUL, whichever comes first.
-            spec.text.assign(item.text, item.textLength);
-            spec.text.resize(spec.text.find('\0') == std::string::npos ? spec.text.size()
-                                                                       : spec.text.find('\0'));
+            desc.text.assign(item.text, item.textLength);
+            desc.text.resize(desc.text.find('\0') == std::string::npos ? desc.text.size()
+                                                                       : desc.text.find('\0'));
         }
     }
-    spec.style = item.style;
-    spec.classStyle = item.classStyle;
-    spec.x = item.x * kDialogUnitPixels;
-    spec.y = item.y * kDialogUnitPixels;
-    spec.cx = std::max<int>(0, item.cx) * kDialogUnitPixels;
-    spec.cy = std::max<int>(0, item.cy) * kDialogUnitPixels;
-    spec.frameFlags = item.frameFlags;
+    desc.style = item.style;
+    desc.classStyle = item.classStyle;
+    desc.x = item.x * kDialogUnitPixels;
+    desc.y = item.y * kDialogUnitPixels;
+    desc.cx = std::max<int>(0, item.cx) * kDialogUnitPixels;
+    desc.cy = std::max<int>(0, item.cy) * kDialogUnitPixels;
+    desc.frameFlags = item.frameFlags;
     if (item.presParams)
-        spec.presParams.assign(item.presParams, item.presParams + item.presParamCount);
-    return spec;
+        desc.presParams.assign(item.presParams, item.presParams + item.presParamCount);
+    return desc;
 }
 
 } // namespace
 
 DialogSpec parseDialogTemplate(const DLGTEMPLATE& source) {
-    DialogSpec spec;
-    spec.codepage = source.codepage;
-    spec.focusId = source.focusId;
-    spec.frame = parseItem(source.frame);
-    if (!source.frame.className) spec.frame.className = WC_FRAME;
+    DialogSpec desc;
+    desc.codepage = source.codepage;
+    desc.focusId = source.focusId;
+    desc.frame = parseItem(source.frame);
+    if (!source.frame.className) desc.frame.className = WC_FRAME;
     if (source.controls) {
-        spec.controls.reserve(source.controlCount);
+        desc.controls.reserve(source.controlCount);
         for (USHORT i = 0; i < source.controlCount; ++i)
-            spec.controls.push_back(parseItem(source.controls[i]));
+            desc.controls.push_back(parseItem(source.controls[i]));
     }
-    return spec;
+    return desc;
 }
 
 std::optional<DialogSpec> loadDialogTemplate(HMODULE resources, ULONG id) {

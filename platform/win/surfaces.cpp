@@ -12,20 +12,20 @@ FrameInsets hostHiddenInsets(Backend& backend, const Window& w) {
 }
 
 void WindowManager::createSurface(Window& w) {
-    SurfaceSpec spec;
+    SurfaceSpec request;
     if (w.frame)
-        spec.kind = isDialogFrame(w) ? SurfaceKind::Dialog : SurfaceKind::Frame;
+        request.kind = isDialogFrame(w) ? SurfaceKind::Dialog : SurfaceKind::Frame;
     else
-        spec.kind = SurfaceKind::Popup;
-    spec.title = w.text;
+        request.kind = SurfaceKind::Popup;
+    request.title = w.text;
     FrameInsets hidden = hostHiddenInsets(*backend_, w);
-    spec.x = w.x + hidden.left;
-    spec.y = backend_->screenHeight() - (w.y + w.cy) + hidden.top;
-    spec.width = std::max(1, static_cast<int>(w.cx) - hidden.left - hidden.right);
-    spec.height = std::max(1, static_cast<int>(w.cy) - hidden.top - hidden.bottom);
-    spec.resizable = w.frame && (w.frame->flags & FCF_SIZEBORDER);
-    if (Window* ownerTop = topLevelOf(w.owner)) spec.owner = ownerTop->surface;
-    w.surface = backend_->createSurface(spec);
+    request.x = w.x + hidden.left;
+    request.y = backend_->screenHeight() - (w.y + w.cy) + hidden.top;
+    request.width = std::max(1, static_cast<int>(w.cx) - hidden.left - hidden.right);
+    request.height = std::max(1, static_cast<int>(w.cy) - hidden.top - hidden.bottom);
+    request.resizable = w.frame && (w.frame->flags & FCF_SIZEBORDER);
+    if (Window* ownerTop = topLevelOf(w.owner)) request.owner = ownerTop->surface;
+    w.surface = backend_->createSurface(request);
     if (w.surface && w.frame && w.frame->icon.width() > 0) backend_->setIcon(w.surface, w.frame->icon);
 }
 

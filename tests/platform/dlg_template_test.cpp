@@ -27,25 +27,25 @@ const DLGTEMPLATE kTemplate = {
 };
 
 TEST(DialogTemplate, FrameIsReadInPixels) {
-    const pm::DialogSpec spec = pm::parseDialogTemplate(kTemplate);
-    EXPECT_EQ(spec.codepage, 437);
-    EXPECT_EQ(spec.focusId, 108);
-    EXPECT_EQ(spec.frame.className, WC_FRAME);
-    EXPECT_EQ(spec.frame.text, "Player Options");
-    EXPECT_EQ(spec.frame.x, 12);
-    EXPECT_EQ(spec.frame.y, 104);
-    EXPECT_EQ(spec.frame.cx, 372);
-    EXPECT_EQ(spec.frame.cy, 226);
-    EXPECT_EQ(spec.frame.frameFlags, FCF_TITLEBAR | FCF_SYSMENU);
+    const pm::DialogSpec desc = pm::parseDialogTemplate(kTemplate);
+    EXPECT_EQ(desc.codepage, 437);
+    EXPECT_EQ(desc.focusId, 108);
+    EXPECT_EQ(desc.frame.className, WC_FRAME);
+    EXPECT_EQ(desc.frame.text, "Player Options");
+    EXPECT_EQ(desc.frame.x, 12);
+    EXPECT_EQ(desc.frame.y, 104);
+    EXPECT_EQ(desc.frame.cx, 372);
+    EXPECT_EQ(desc.frame.cy, 226);
+    EXPECT_EQ(desc.frame.frameFlags, FCF_TITLEBAR | FCF_SYSMENU);
 }
 
 TEST(DialogTemplate, ControlsKeepTemplateOrderAndFields) {
-    const pm::DialogSpec spec = pm::parseDialogTemplate(kTemplate);
-    ASSERT_EQ(spec.controls.size(), 6u);
+    const pm::DialogSpec desc = pm::parseDialogTemplate(kTemplate);
+    ASSERT_EQ(desc.controls.size(), 6u);
     const USHORT ids[] = {108, 100, 150, 111, DID_OK, 7};
-    for (size_t i = 0; i < spec.controls.size(); ++i) EXPECT_EQ(spec.controls[i].id, ids[i]) << i;
+    for (size_t i = 0; i < desc.controls.size(); ++i) EXPECT_EQ(desc.controls[i].id, ids[i]) << i;
 
-    const pm::DialogItemSpec& text = spec.controls[0];
+    const pm::DialogItemSpec& text = desc.controls[0];
     EXPECT_EQ(text.text, "first move");
     EXPECT_FALSE(text.resourceRef.has_value());
     EXPECT_EQ(text.x, 44);
@@ -57,7 +57,7 @@ TEST(DialogTemplate, ControlsKeepTemplateOrderAndFields) {
     EXPECT_EQ(text.presParams[1].value, 0x123456u);
     // WS_* above, class bits below, in the one word a window is created with.
     EXPECT_EQ(text.windowStyle(), WS_VISIBLE | WS_GROUP | SS_TEXT | DT_MNEMONIC);
-    EXPECT_EQ(spec.controls[3].windowStyle(), WS_VISIBLE | 0x8001u);
+    EXPECT_EQ(desc.controls[3].windowStyle(), WS_VISIBLE | 0x8001u);
 }
 
 TEST(DialogTemplate, ResourceReferencesBecomeHashText) {
@@ -67,9 +67,9 @@ TEST(DialogTemplate, ResourceReferencesBecomeHashText) {
         const char* text;
     };
     const Case cases[] = {{1, 1308, "#1308"}, {2, 1, "#1"}};
-    const pm::DialogSpec spec = pm::parseDialogTemplate(kTemplate);
+    const pm::DialogSpec desc = pm::parseDialogTemplate(kTemplate);
     for (const Case& c : cases) {
-        const pm::DialogItemSpec& item = spec.controls[c.index];
+        const pm::DialogItemSpec& item = desc.controls[c.index];
         ASSERT_TRUE(item.resourceRef.has_value()) << c.text;
         EXPECT_EQ(*item.resourceRef, c.id);
         EXPECT_EQ(item.text, c.text);
@@ -78,14 +78,14 @@ TEST(DialogTemplate, ResourceReferencesBecomeHashText) {
 }
 
 TEST(DialogTemplate, OddFieldsAreTamed) {
-    const pm::DialogSpec spec = pm::parseDialogTemplate(kTemplate);
+    const pm::DialogSpec desc = pm::parseDialogTemplate(kTemplate);
     // Text length counts bytes: a longer string is cut at its length.
-    EXPECT_EQ(spec.controls[3].text, "Who's First");
-    EXPECT_EQ(spec.controls[4].text, "");
-    EXPECT_EQ(spec.controls[4].cx, 0);
+    EXPECT_EQ(desc.controls[3].text, "Who's First");
+    EXPECT_EQ(desc.controls[4].text, "");
+    EXPECT_EQ(desc.controls[4].cx, 0);
     // A missing class reads as a static; an embedded NUL ends the text.
-    EXPECT_EQ(spec.controls[5].className, WC_STATIC);
-    EXPECT_EQ(spec.controls[5].text, "a");
+    EXPECT_EQ(desc.controls[5].className, WC_STATIC);
+    EXPECT_EQ(desc.controls[5].text, "a");
 }
 
 TEST(DialogTemplate, ResourceIdText) {

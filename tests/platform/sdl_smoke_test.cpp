@@ -54,10 +54,16 @@ public:
         if (!number.empty()) display_ = ":" + number;
     }
     ~XvfbServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
+        if (pid_ <= 0) return;
+        // A server still writing to a client that no longer reads never gets round to its
+        // SIGTERM handler, so it gets two seconds and then SIGKILL.
+        kill(pid_, SIGTERM);
+        for (int i = 0; i < 200; ++i) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+            usleep(10000);
         }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
     }
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
@@ -231,22 +237,22 @@ TEST_P(SdlScreen, ShowsThePictureAtTheDisplaysScaleAndMapsThePointerBack) {
     EXPECT_EQ(backend_->screenWidth(), c.screenWidth / s) << c.what;
     EXPECT_EQ(backend_->screenHeight(), c.screenHeight / s) << c.what;
 
-    pm::SurfaceSpec spec;
-    spec.kind = pm::SurfaceKind::Frame;
-    spec.title = "Zarp/2";
-    spec.x = 60;
-    spec.y = 40;
-    spec.width = 540;
-    spec.height = 370;
-    spec.resizable = true;
-    pm::SurfaceId id = backend_->createSurface(spec);
+    pm::SurfaceSpec request;
+    request.kind = pm::SurfaceKind::Frame;
+    request.title = "Zarp/2";
+    request.x = 60;
+    request.y = 40;
+    request.width = 540;
+    request.height = 370;
+    request.resizable = true;
+    pm::SurfaceId id = backend_->createSurface(request);
     ASSERT_NE(id, 0u);
     backend_->setIcon(id, pm::Framebuffer(32, 32, 0x00C0C0C0));
     backend_->showSurface(id, true);
     backend_->raiseSurface(id);
 
-    pm::Framebuffer picture = testPicture(spec.width, spec.height);
-    const int left = spec.x * s, top = spec.y * s;
+    pm::Framebuffer picture = testPicture(request.width, request.height);
+    const int left = request.x * s, top = request.y * s;
     Screenshot shot = presentAndRead(id, picture, left + 5 * s, top + 3 * s);
     ASSERT_GT(shot.width, 0) << "no screenshot";
 
@@ -290,7 +296,7 @@ TEST_P(SdlScreen, ShowsThePictureAtTheDisplaysScaleAndMapsThePointerBack) {
     EXPECT_EQ(events.back().y, 21);
 
     // A larger size is carried out at the same factor.
-    backend_->placeSurface(id, spec.x, spec.y, 600, 400);
+    backend_->placeSurface(id, request.x, request.y, 600, 400);
     pm::Framebuffer larger(600, 400, 0x00000080);
     larger.set(580, 390, 0x00FFFFFF);
     shot = presentAndRead(id, larger, left + 580 * s, top + 390 * s);
@@ -336,13 +342,13 @@ struct TypedKey {
 class SdlFullHd : public SdlScreen {};
 
 TEST_P(SdlFullHd, DeliversEachKeyOnceWithItsVirtualKeyAndCharacter) {
-    pm::SurfaceSpec spec;
-    spec.title = "Keys";
-    spec.x = 10;
-    spec.y = 10;
-    spec.width = 200;
-    spec.height = 100;
-    pm::SurfaceId id = backend_->createSurface(spec);
+    pm::SurfaceSpec request;
+    request.title = "Keys";
+    request.x = 10;
+    request.y = 10;
+    request.width = 200;
+    request.height = 100;
+    pm::SurfaceId id = backend_->createSurface(request);
     ASSERT_NE(id, 0u);
     backend_->showSurface(id, true);
     pm::Framebuffer picture(200, 100, 0);
@@ -391,14 +397,14 @@ TEST_P(SdlFullHd, DeliversEachKeyOnceWithItsVirtualKeyAndCharacter) {
 
 // The window manager makes a frame tiny and gives it its size only afterwards.
 TEST_P(SdlFullHd, ShowsTheWholePictureOfAWindowThatGrewAfterItsCreation) {
-    pm::SurfaceSpec spec;
-    spec.title = "Zarp/2";
-    spec.x = 4;
-    spec.y = 824;
-    spec.width = 1;
-    spec.height = 1;
-    spec.resizable = true;
-    pm::SurfaceId id = backend_->createSurface(spec);
+    pm::SurfaceSpec request;
+    request.title = "Zarp/2";
+    request.x = 4;
+    request.y = 824;
+    request.width = 1;
+    request.height = 1;
+    request.resizable = true;
+    pm::SurfaceId id = backend_->createSurface(request);
     ASSERT_NE(id, 0u);
     backend_->placeSurface(id, 52, 72, 760, 452);
     backend_->showSurface(id, true);
@@ -428,10 +434,10 @@ TEST(SdlBackendOpen, FailsWithAReasonWhenThereIsNoDisplay) {
     EXPECT_NE(error.find("Cannot open the display"), std::string::npos) << error;
     EXPECT_GT(error.size(), std::string("Cannot open the display: ").size()) << "SDL's reason is missing";
     // Without a display nothing can be created, and nothing crashes either.
-    pm::SurfaceSpec spec;
-    spec.width = 10;
-    spec.height = 10;
-    EXPECT_EQ(backend->createSurface(spec), 0u);
+    pm::SurfaceSpec request;
+    request.width = 10;
+    request.height = 10;
+    EXPECT_EQ(backend->createSurface(request), 0u);
     pm::BackendEvent event;
     EXPECT_FALSE(backend->waitEvent(event, 0));
     backend->present(1, pm::Framebuffer(4, 4));

@@ -5,9 +5,9 @@
 
 namespace pm {
 
-SurfaceId HeadlessBackend::createSurface(const SurfaceSpec& spec) {
+SurfaceId HeadlessBackend::createSurface(const SurfaceSpec& request) {
     SurfaceId id = ++lastId_;
-    surfaces_[id].spec = spec;
+    surfaces_[id].request = request;
     return id;
 }
 
@@ -18,14 +18,14 @@ void HeadlessBackend::showSurface(SurfaceId id, bool visible) {
 void HeadlessBackend::placeSurface(SurfaceId id, int x, int y, int width, int height) {
     auto it = surfaces_.find(id);
     if (it == surfaces_.end()) return;
-    it->second.spec.x = x;
-    it->second.spec.y = y;
-    it->second.spec.width = width;
-    it->second.spec.height = height;
+    it->second.request.x = x;
+    it->second.request.y = y;
+    it->second.request.width = width;
+    it->second.request.height = height;
 }
 
 void HeadlessBackend::setTitle(SurfaceId id, const std::string& title) {
-    if (auto it = surfaces_.find(id); it != surfaces_.end()) it->second.spec.title = title;
+    if (auto it = surfaces_.find(id); it != surfaces_.end()) it->second.request.title = title;
 }
 
 void HeadlessBackend::setIcon(SurfaceId id, const Framebuffer& icon) {

@@ -12,7 +12,7 @@
 namespace pm {
 
 struct HeadlessSurface {
-    SurfaceSpec spec;
+    SurfaceSpec request;
     bool visible = false;
     int raisedCount = 0;
     Framebuffer presented; // the last picture shown
@@ -26,7 +26,7 @@ public:
 
     int screenWidth() const override { return screenWidth_; }
     int screenHeight() const override { return screenHeight_; }
-    SurfaceId createSurface(const SurfaceSpec& spec) override;
+    SurfaceId createSurface(const SurfaceSpec& request) override;
     void destroySurface(SurfaceId id) override { surfaces_.erase(id); }
     void showSurface(SurfaceId id, bool visible) override;
     void placeSurface(SurfaceId id, int x, int y, int width, int height) override;

@@ -76,12 +76,12 @@ public:
     int screenWidth() const override { return usableScreen().w; }
     int screenHeight() const override { return usableScreen().h; }
 
-    SurfaceId createSurface(const SurfaceSpec& spec) override {
+    SurfaceId createSurface(const SurfaceSpec& request) override {
         if (!opened_) return 0;
         SDL_Window* owner = nullptr;
-        if (auto it = windows_.find(spec.owner); it != windows_.end()) owner = it->second->window();
-        auto window = std::make_unique<SdlWindow>(spec, positionMapping(),
-                                                  sizeMappingFor(spec.width, spec.height),
+        if (auto it = windows_.find(request.owner); it != windows_.end()) owner = it->second->window();
+        auto window = std::make_unique<SdlWindow>(request, positionMapping(),
+                                                  sizeMappingFor(request.width, request.height),
                                                   owner);
         if (!window->valid()) return 0;
         SurfaceId id = ++lastSurface_;

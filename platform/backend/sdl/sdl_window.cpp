@@ -18,11 +18,11 @@ bool isValidUtf8(const std::string& s) {
     return true;
 }
 
-uint32_t windowFlags(const SurfaceSpec& spec) {
+uint32_t windowFlags(const SurfaceSpec& request) {
     uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
-    switch (spec.kind) {
+    switch (request.kind) {
     case SurfaceKind::Frame:
-        if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
+        if (request.resizable) flags |= SDL_WINDOW_RESIZABLE;
         break;
     case SurfaceKind::Dialog:
         break;
@@ -53,26 +53,26 @@ std::string toUtf8(const std::string& text) {
     return out;
 }
 
-SdlWindow::SdlWindow(const SurfaceSpec& spec, UnitMapping position, UnitMapping size,
+SdlWindow::SdlWindow(const SurfaceSpec& request, UnitMapping position, UnitMapping size,
                      SDL_Window* owner)
-    : kind_(spec.kind), position_(position), size_(size) {
-    int w = std::max(1, size_.toWindowUnits(std::max(1, spec.width)));
-    int h = std::max(1, size_.toWindowUnits(std::max(1, spec.height)));
-    window_.reset(SDL_CreateWindow(toUtf8(spec.title).c_str(), position_.toWindowUnits(spec.x),
-                                   position_.toWindowUnits(spec.y), w, h, windowFlags(spec)));
+    : kind_(request.kind), position_(position), size_(size) {
+    int w = std::max(1, size_.toWindowUnits(std::max(1, request.width)));
+    int h = std::max(1, size_.toWindowUnits(std::max(1, request.height)));
+    window_.reset(SDL_CreateWindow(toUtf8(request.title).c_str(), position_.toWindowUnits(request.x),
+                                   position_.toWindowUnits(request.y), w, h, windowFlags(request)));
     if (!window_) {
         error_ = SDL_GetError();
         return;
     }
-    if (owner != nullptr && spec.kind == SurfaceKind::Dialog) SDL_SetWindowModalFor(window_.get(), owner);
+    if (owner != nullptr && request.kind == SurfaceKind::Dialog) SDL_SetWindowModalFor(window_.get(), owner);
     if (!createRenderer()) {
         error_ = SDL_GetError();
         return;
     }
-    knownWidth = spec.width;
-    knownHeight = spec.height;
-    knownX = spec.x;
-    knownY = spec.y;
+    knownWidth = request.width;
+    knownHeight = request.height;
+    knownX = request.x;
+    knownY = request.y;
 }
 
 bool SdlWindow::createRenderer() {

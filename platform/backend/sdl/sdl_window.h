@@ -27,7 +27,7 @@ public:
     // Creates the window hidden. `position` maps the program's screen coordinates, `size` this
     // window's pixels (its own factor, lowered where the picture would not fit on the screen).
     // Check valid() afterwards; error() says why it failed.
-    SdlWindow(const SurfaceSpec& spec, UnitMapping position, UnitMapping size,
+    SdlWindow(const SurfaceSpec& request, UnitMapping position, UnitMapping size,
               SDL_Window* owner);
 
     bool valid() const { return renderer_ != nullptr; }
