@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core zlib1g-dev
   libgtest-dev libbenchmark-dev
-  xvfb xdotool x11-apps x11-utils
+  xvfb xdotool x11-apps x11-utils python3 desktop-file-utils appstream
   clang libclang-rt-dev
 )
 

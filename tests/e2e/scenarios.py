@@ -1,0 +1,560 @@
+#!/usr/bin/env python3
+# The real zarp2 in real windows on Xvfb, played with xdotool and checked by pixel probes; one scenario a run.
+"""Usage: scenarios.py --exe PATH --scenario NAME [--artifacts DIR] [--screenshots DIR]
+       scenarios.py --list
+
+Each scenario starts its own X server and works in a fresh, empty working directory. It plays
+the game only from outside, with the mouse and the keyboard, and checks what the screen shows:
+cells of the board, the colour of the turn line, the marks of check boxes and radio buttons, the
+faces of buttons, which windows are open, and the settings file the game writes.
+"""
+
+import argparse
+import os
+import sys
+import time
+
+sys.dont_write_bytecode = True  # keep the source folder clean
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from xharness import Failure, Session, check, close_to, wait_until  # noqa: E402
+from zarp2_screen import (START, Dialog, MainWindow, count_pieces, is_crisp,  # noqa: E402
+                          visible_windows)
+
+# Dialog layouts in dialog units: (x, y, width, height) from the dialog's lower-left corner.
+WARNING_WIDTH = 292
+WARNING_CHECK = (34, 15, 95, 10)
+WARNING_OK = (188, 10, 43, 20)
+
+OPTIONS_WIDTH = 186
+RED_FIRST = (12, 43, 66, 10)
+OPTIONS_OK = (19, 4, 43, 20)
+OPTIONS_CANCEL = (120, 4, 43, 20)
+TWO_PLAYERS = (13, 72, 72, 10)
+ONE_PLAYER = (13, 84, 71, 10)
+BEGINNER = (107, 82, 50, 10)
+INTERMEDIATE = (107, 67, 68, 10)
+EXPERT = (108, 52, 50, 10)
+IMPOSSIBLE = (108, 37, 58, 10)
+LEVELS = [BEGINNER, INTERMEDIATE, EXPERT, IMPOSSIBLE]
+
+ABOUT_WIDTH = 242
+ABOUT_OK = (105, 3, 43, 20)
+INSTRUCTIONS_WIDTH = 286
+INSTRUCTIONS_OK = (119, 4, 43, 20)
+
+WINNER_WIDTH = 155
+WINNER_NEW_GAME = (14, 8, 51, 14)
+WINNER_QUIT = (86, 8, 51, 14)
+WINNER_PICTURE = (9, 34, 136, 52)
+
+SPLASH_WIDTH = 381
+SPLASH_PICTURE = (11, 6, 358, 152)
+
+NO_WARNING = {"Preferences": {"Disable warning": "1"}}
+
+SCENARIOS = {}
+
+
+def scenario(function):
+    SCENARIOS[function.__name__] = function
+    return function
+
+
+# ---------------------------------------------------------------------------------------------
+# Steps shared by the scenarios
+
+
+def quit_with_alt_f4(game):
+    game.server.key("alt+F4")
+    status = game.wait_exit()
+    check(status == 0, "Alt+F4 ended the game with status %r, not 0:\n%s" % (status, game.output()))
+    check(not game.server.windows("Zarp/2"), "the main window is still on the screen after the game ended")
+
+
+def dismiss_warning(game):
+    warning = Dialog(game, "Warning", WARNING_WIDTH)
+    warning.click(WARNING_OK)
+    warning.wait_closed()
+
+
+def options_profile(game):
+    return game.profile().get("Options", {})
+
+
+def marks_of(dialog, controls):
+    shot = dialog.server.screenshot()
+    return [dialog.mark(c, shot) for c in controls]
+
+
+def checked_one(dialog, controls, what):
+    """The index of the one control of the set whose mark is clearly the darkest."""
+    def single():
+        marks = marks_of(dialog, controls)
+        best = max(marks)
+        darkest = [i for i, m in enumerate(marks) if m == best]
+        if len(darkest) == 1 and all(m < best - 4 for i, m in enumerate(marks) if i != darkest[0]):
+            return (darkest[0],)
+        return None
+    return wait_until(what, single)[0]
+
+
+def press_and_hold(dialog, control, what):
+    """Holds the mouse button down on a push button until its face shows it pressed. The pressed
+    face proves the dialog is still there and handled everything typed before the press."""
+    before = dialog.face(control)
+    x, y, width, height = control
+    dialog.server.press(*dialog.point(x + width / 2, y + height / 2))
+    wait_until(what, lambda: dialog.face(control) != before)
+
+
+def save_window(server, rect, directory, name):
+    if directory:
+        os.makedirs(directory, exist_ok=True)
+        server.screenshot().crop(rect).save_png(os.path.join(directory, name))
+
+
+def splash_window(game):
+    """The untitled window that opens first: the splash picture."""
+    def find():
+        check(game.running(), "the game ended before its splash showed:\n" + game.output())
+        found = [g for name, g in visible_windows(game) if name == ""]
+        return found[0] if len(found) == 1 else None
+    return wait_until("the splash picture", find)
+
+
+# ---------------------------------------------------------------------------------------------
+# Start-up
+
+
+@scenario
+def startup_splash_then_warning(session, options):
+    game = session.start()
+    splash = splash_window(game)
+    shot = session.server.screenshot()
+    # The picture fills the splash: light grey face inside a raised white edge, a red hand and
+    # a blue piece.
+    picture = Dialog(game, "", SPLASH_WIDTH, geometry=splash)
+    area = picture.rect(*SPLASH_PICTURE)
+    check(shot.count(area, (192, 192, 192), 8) > area.width * area.height // 4,
+          "the splash shows no light grey face")
+    check(shot.count(area, (255, 255, 255), 8) > area.width, "the splash picture has no white edge")
+    check(shot.count(area, (255, 0, 0), 40) > 500, "the splash shows no red hand")
+    check(shot.count(area, (0, 0, 255), 60) > 200, "the splash shows no blue piece")
+    check(not session.server.windows("Warning"), "the warning is open together with the splash")
+    check(not session.server.windows("Zarp/2"), "the main window shows before the splash closed")
+
+    warning = Dialog(game, "Warning", WARNING_WIDTH)
+    shown_after = time.monotonic() - game.started
+    # Two ticks of its 2000 ms timer: never sooner than 4 s after the program started.
+    check(shown_after >= 3.9, "the splash closed %.1f s after the start, before its second tick" % shown_after)
+    check(not [g for name, g in visible_windows(game) if name == ""], "the splash is still open with the warning")
+    check(not session.server.windows("Zarp/2"), "the main window shows before the warning closed")
+    shot = session.server.screenshot()
+    text = warning.rect(21, 63, 251, 32)
+    check(shot.count(text, (0, 0, 0), 60) > 300, "the warning shows no text")
+    save_window(session.server, warning.geometry, options.artifacts, "warning.png")
+
+    # The focus is on OK: Enter takes the warning away and the game starts.
+    session.server.key("Return")
+    warning.wait_closed()
+    main = MainWindow(game)
+    main.wait_for(START, "B", "at the start")
+    check(game.profile().get("Preferences", {}).get("Disable warning") == "0",
+          "OK with the box clear stores \"Disable warning\" = 0: %r" % game.profile())
+    quit_with_alt_f4(game)
+
+
+def warning_box(session, toggles, stored, shown_next_time):
+    game = session.start()
+    warning = Dialog(game, "Warning", WARNING_WIDTH)
+    clear = warning.mark(WARNING_CHECK)
+    for i in range(toggles):
+        warning.click(WARNING_CHECK)
+        if i % 2 == 0:
+            warning.wait_mark(WARNING_CHECK, clear + 4, "the check mark after click %d" % (i + 1))
+        else:
+            warning.wait_unmarked(WARNING_CHECK, clear, "the box to clear after click %d" % (i + 1))
+    check(not game.profile(), "the warning wrote the settings before OK: %r" % game.profile())
+    warning.click(WARNING_OK)
+    warning.wait_closed()
+    main = MainWindow(game)
+    main.wait_for(START, "B", "after the warning")
+    value = game.profile().get("Preferences", {}).get("Disable warning")
+    check(value == stored, "\"Disable warning\" is %r after %d clicks on the box, not %r" % (value, toggles, stored))
+    quit_with_alt_f4(game)
+
+    # The next start in the same directory.
+    again = session.start()
+    if shown_next_time:
+        Dialog(again, "Warning", WARNING_WIDTH)
+        dismiss_warning(again)
+    else:
+        def main_without_warning():
+            check(not session.server.windows("Warning"), "the warning opened although it was disabled")
+            return session.server.windows("Zarp/2")
+        wait_until("the main window", main_without_warning)
+    MainWindow(again).wait_for(START, "B", "at the second start")
+    quit_with_alt_f4(again)
+
+
+@scenario
+def warning_disabled_by_its_box(session, options):
+    warning_box(session, toggles=1, stored="1", shown_next_time=False)
+
+
+@scenario
+def warning_box_checked_twice_stays_on(session, options):
+    warning_box(session, toggles=2, stored="0", shown_next_time=True)
+
+
+# ---------------------------------------------------------------------------------------------
+# Playing
+
+
+@scenario
+def two_player_game_by_clicks(session, options):
+    game = session.start(profile=NO_WARNING)
+    main = MainWindow(game)
+    main.wait_for(START, "B", "at the start")
+
+    main.click_cell(0, 0)
+    main.wait_for(["b.....R"] + START[1:], "B", "with Blue's corner selected")
+    main.click_cell(1, 1)  # clone
+    after_clone = ["B.....R", ".B.....", ".......", ".......", ".......", ".......", "R.....B"]
+    main.wait_for(after_clone, "R", "after Blue's clone")
+
+    main.click_cell(6, 0)
+    main.wait_for(["B.....r"] + after_clone[1:], "R", "with Red's corner selected")
+    main.click_cell(6, 0)  # the same piece again lets go of it
+    main.wait_for(after_clone, "R", "after Red let go")
+
+    main.click_cell(6, 0)
+    main.click_cell(4, 2)  # jump
+    after_jump = ["B......", ".B.....", "....R..", ".......", ".......", ".......", "R.....B"]
+    main.wait_for(after_jump, "B", "after Red's jump")
+
+    # A selected piece stays selected through clicks that do nothing: out of reach, on the panel,
+    # below the board.
+    main.click_cell(1, 1)
+    selected = ["B......", ".b.....", "....R..", ".......", ".......", ".......", "R.....B"]
+    main.wait_for(selected, "B", "with Blue's clone selected")
+    main.click_cell(5, 5)
+    main.click_client(420, 200)
+    main.click_client(100, 341)
+    main.click_cell(0, 0)  # another own piece does not take over the selection
+    save_window(session.server, main.geometry, options.screenshots, "board.png")
+    main.wait_for(selected, "B", "after clicks that do nothing")
+
+    # F9 passes, and the selection goes with the turn.
+    session.server.key("F9")
+    main.wait_for(after_jump, "R", "after Blue passed")
+    session.server.key("F9")
+    main.wait_for(after_jump, "B", "after Red passed")
+
+    # A jump next to a Red piece turns it Blue.
+    main.click_cell(1, 1)
+    main.click_cell(3, 1)
+    converted = ["B......", "...B...", "....B..", ".......", ".......", ".......", "R.....B"]
+    main.wait_for(converted, "R", "after Blue's jump took a Red piece")
+    quit_with_alt_f4(game)
+
+
+@scenario
+def one_player_game_computer_answers(session, options):
+    game = session.start(profile={"Options": {"Number": "1", "Level": "0", "Who's first": "0"},
+                                  "Preferences": {"Disable warning": "1"}})
+    main = MainWindow(game)
+    main.wait_for(START, "B", "at the start")
+    main.click_cell(0, 0)
+    main.click_cell(1, 0)
+
+    # Red answers by itself: far from Blue, the best it can do is a clone beside one of its pieces.
+    def red_answered():
+        shot = session.server.screenshot()
+        board = main.read_board(shot)
+        if main.read_turn(shot) == "B" and count_pieces(board, "R") == 3:
+            return board
+        return None
+    board = wait_until("the computer's answer", red_answered)
+    check(board[0][:2] == "BB" and board[6][6] == "B" and count_pieces(board, "B") == 3,
+          "the computer's answer changed Blue's pieces:\n  " + "\n  ".join(board))
+    new = [(x, y) for y in range(7) for x in range(7)
+           if board[y][x] == "R" and (x, y) not in ((6, 0), (0, 6))]
+    check(len(new) == 1 and any(max(abs(new[0][0] - cx), abs(new[0][1] - cy)) == 1
+                                for cx, cy in ((6, 0), (0, 6))) and board[0][6] == "R" and board[6][0] == "R",
+          "the computer did not clone beside one of its corners:\n  " + "\n  ".join(board))
+
+    # When Blue passes, the computer moves again.
+    session.server.key("F9")
+    def answered_again():
+        shot = session.server.screenshot()
+        b = main.read_board(shot)
+        return b if main.read_turn(shot) == "B" and count_pieces(b, "R") == 4 else None
+    board = wait_until("the computer's answer to the pass", answered_again)
+    check(count_pieces(board, "B") == 3, "the computer's second answer took Blue pieces")
+    quit_with_alt_f4(game)
+
+
+@scenario
+def full_game_then_new_game(session, options):
+    finish_game(session, options, WINNER_NEW_GAME)
+
+
+@scenario
+def full_game_then_quit(session, options):
+    finish_game(session, options, WINNER_QUIT)
+
+
+def finish_game(session, options, button):
+    game = session.start(profile=NO_WARNING)
+    main = MainWindow(game)
+    main.wait_for(START, "B", "at the start")
+    start_panel = main.panel(session.server.screenshot())
+    board = [list(row) for row in START]
+
+    def blue_moves(source, target, taken=()):
+        main.click_cell(*source)
+        main.click_cell(*target)
+        clone = max(abs(source[0] - target[0]), abs(source[1] - target[1])) == 1
+        if not clone:
+            board[source[1]][source[0]] = "."
+        board[target[1]][target[0]] = "B"
+        for x, y in taken:
+            board[y][x] = "B"
+        return ["".join(row) for row in board]
+
+    # Blue walks down both edges onto Red's corners while Red passes.
+    moves = [((0, 0), (0, 2), ()), ((0, 2), (0, 4), ()), ((0, 4), (0, 5), ((0, 6),)),
+             ((6, 6), (6, 4), ()), ((6, 4), (6, 2), ())]
+    for source, target, taken in moves:
+        expected = blue_moves(source, target, taken)
+        main.wait_for(expected, "R", "after Blue's move to %r" % (target,))
+        session.server.key("F9")
+        main.wait_for(expected, "B", "after Red passed")
+    blue_moves((6, 2), (6, 1), ((6, 0),))
+
+    winner = Dialog(game, "Blue Wins!!!!!!", WINNER_WIDTH)
+    shot = session.server.screenshot()
+    picture = winner.rect(*WINNER_PICTURE)
+    check(shot.count(picture, (0, 0, 255), 60) > 200, "the winner dialog shows no blue picture")
+    check(not session.server.windows("Red Wins!!!!!!") and not session.server.windows("Nobody Wins :("),
+          "another winner dialog is open as well")
+    save_window(session.server, winner.geometry, options.artifacts, "blue-wins.png")
+
+    winner.click(button)
+    if button == WINNER_QUIT:
+        status = game.wait_exit()
+        check(status == 0, "Quit in the winner dialog ended the game with status %r" % status)
+        return
+    winner.wait_closed()
+    main.wait_for(START, "B", "after New Game")
+    wait_until("the panel of a new game (turn, 02 and 02)",
+               lambda: main.panel(session.server.screenshot()) == start_panel)
+    check(not session.server.windows("Blue Wins!!!!!!"), "a second winner dialog opened")
+    quit_with_alt_f4(game)
+
+
+# ---------------------------------------------------------------------------------------------
+# Dialogs
+
+
+@scenario
+def player_options_saved(session, options):
+    game = session.start(profile=NO_WARNING)
+    main = MainWindow(game)
+    main.wait_for(START, "B", "at the start")
+    session.server.key("alt+o")
+    dialog = Dialog(game, "Player Options", OPTIONS_WIDTH)
+    check(checked_one(dialog, [ONE_PLAYER, TWO_PLAYERS], "the player count") == 1,
+          "a new profile is not a two-player game")
+    check(checked_one(dialog, LEVELS, "the level") == 0, "a new profile's level is not Beginner")
+    red_clear = dialog.mark(RED_FIRST)
+
+    dialog.click(ONE_PLAYER)
+    wait_until("One Player to take the mark",
+               lambda: checked_one(dialog, [ONE_PLAYER, TWO_PLAYERS], "the player count") == 0)
+    dialog.click(EXPERT)
+    wait_until("Expert to take the mark", lambda: checked_one(dialog, LEVELS, "the level") == 2)
+    dialog.click(RED_FIRST)
+    dialog.wait_mark(RED_FIRST, red_clear + 4, "the mark of \"Red makes first move\"")
+    save_window(session.server, dialog.geometry, options.screenshots, "player-options.png")
+    check(not options_profile(game), "the options were saved before OK: %r" % game.profile())
+
+    dialog.click(OPTIONS_OK)
+    dialog.wait_closed()
+    wait_until("the options in zarp2.ini",
+               lambda: options_profile(game) == {"Who's first": "1", "Level": "2", "Number": "1"})
+    check(game.profile().get("Preferences", {}).get("Disable warning") == "1",
+          "saving the options lost the warning preference: %r" % game.profile())
+
+    # They apply: a new game starts with Red, and the computer moves for it at once.
+    session.server.key("F2")
+    def computer_moved_first():
+        shot = session.server.screenshot()
+        board = main.read_board(shot)
+        return main.read_turn(shot) == "B" and count_pieces(board, "R") == 3 and count_pieces(board, "B") == 2
+    wait_until("the computer's first move in the new game", computer_moved_first)
+
+    # Cancel keeps everything as it was.
+    saved = open(os.path.join(session.workdir, "zarp2.ini"), "rb").read()
+    session.server.key("alt+o")
+    dialog = Dialog(game, "Player Options", OPTIONS_WIDTH)
+    check(checked_one(dialog, [ONE_PLAYER, TWO_PLAYERS], "the player count") == 0,
+          "the dialog does not show the one-player game just chosen")
+    check(checked_one(dialog, LEVELS, "the level") == 2, "the dialog does not show Expert")
+    dialog.click(TWO_PLAYERS)
+    wait_until("Two Players to take the mark",
+               lambda: checked_one(dialog, [ONE_PLAYER, TWO_PLAYERS], "the player count") == 1)
+    dialog.click(OPTIONS_CANCEL)
+    dialog.wait_closed()
+    session.server.key("alt+o")
+    dialog = Dialog(game, "Player Options", OPTIONS_WIDTH)
+    check(checked_one(dialog, [ONE_PLAYER, TWO_PLAYERS], "the player count") == 0,
+          "Cancel kept the change to two players")
+    check(open(os.path.join(session.workdir, "zarp2.ini"), "rb").read() == saved, "Cancel changed zarp2.ini")
+    session.server.key("Escape")
+    dialog.wait_closed()
+    quit_with_alt_f4(game)
+
+
+def message_dialog_stays_on_escape(session, dialog, ok):
+    """Esc leaves the dialog open; its OK button closes it."""
+    session.server.key("Escape")
+    press_and_hold(dialog, ok, "the OK button of %r to show pressed" % dialog.title)
+    check(session.server.windows(dialog.title), "Esc closed %r" % dialog.title)
+    session.server.release()
+    dialog.wait_closed()
+
+
+@scenario
+def about_and_instructions(session, options):
+    game = session.start(profile=NO_WARNING)
+    main = MainWindow(game)
+    main.wait_for(START, "B", "at the start")
+
+    session.server.key("F1")
+    about = Dialog(game, "About...", ABOUT_WIDTH)
+    shot = session.server.screenshot()
+    check(shot.count(about.rect(50, 184, 164, 16), (0, 0, 0), 60) > 40, "the About box shows no title line")
+    message_dialog_stays_on_escape(session, about, ABOUT_OK)
+    main.wait_for(START, "B", "after About closed")
+
+    # Help > Instructions..., by the mouse.
+    pull_down = main.open_menu(2, "Help")
+    session.server.click(pull_down.x + pull_down.width // 3, pull_down.y + pull_down.height // 4)
+    instructions = Dialog(game, "Instructions", INSTRUCTIONS_WIDTH)
+    check(not session.server.windows("Help"), "the Help menu stayed open under the dialog")
+    shot = session.server.screenshot()
+    check(shot.count(instructions.rect(24, 169, 244, 19), (0, 0, 0), 60) > 100,
+          "the Instructions show no first line")
+    save_window(session.server, instructions.geometry, options.artifacts, "instructions.png")
+    message_dialog_stays_on_escape(session, instructions, INSTRUCTIONS_OK)
+
+    # Enter presses OK as well.
+    session.server.key("F1")
+    about = Dialog(game, "About...", ABOUT_WIDTH)
+    session.server.key("Return")
+    about.wait_closed()
+    main.wait_for(START, "B", "after the dialogs")
+    quit_with_alt_f4(game)
+
+
+@scenario
+def quit_from_the_file_menu(session, options):
+    game = session.start(profile=NO_WARNING)
+    main = MainWindow(game)
+    main.wait_for(START, "B", "at the start")
+    pull_down = main.open_menu(0, "File")
+    # Its rows: New Game, a separator, Quit; the last row is Quit.
+    session.server.click(pull_down.x + pull_down.width // 3, pull_down.y + pull_down.height * 5 // 6)
+    status = game.wait_exit()
+    check(status == 0, "File > Quit ended the game with status %r" % status)
+
+
+# ---------------------------------------------------------------------------------------------
+# A 4K screen at 192 dpi
+
+
+@scenario
+def high_dpi_screen(session, options):
+    game = session.start()
+    warning = Dialog(game, "Warning", WARNING_WIDTH)
+    check(warning.s == 2, "the warning is drawn at %dx on a 192 dpi 3840 x 2160 screen, not 2x" % warning.s)
+    shot = session.server.screenshot()
+    check(warning.crisp(shot), "the warning is not drawn pixel for pixel at 2x")
+    clear = warning.mark(WARNING_CHECK)
+    warning.click(WARNING_CHECK)
+    warning.wait_mark(WARNING_CHECK, clear + 4, "the check mark at 2x")
+    warning.click(WARNING_OK)
+    warning.wait_closed()
+    check(game.profile().get("Preferences", {}).get("Disable warning") == "1",
+          "the click on the box at 2x did not reach it: %r" % game.profile())
+
+    main = MainWindow(game)
+    check(main.s == 2, "the main window is drawn at %dx, not 2x" % main.s)
+    main.wait_for(START, "B", "at the start, at 2x")
+    shot = session.server.screenshot()
+    check(is_crisp(shot, main.geometry, 2), "the main window is not drawn pixel for pixel at 2x")
+    g = main.geometry
+    check(g.x + g.width <= 3840 and g.y + g.height <= 2160 and g.x >= 0 and g.y >= 0,
+          "the main window %r is not wholly on the screen" % g)
+
+    # Clicks on the outermost screen pixels of a cell land in that cell.
+    session.server.click(*main.client_pixel(47, 47, last=True))
+    main.wait_for(["b.....R"] + START[1:], "B", "after a click on the last pixel of the corner cell")
+    session.server.click(*main.client_pixel(48, 48))
+    cloned = ["B.....R", ".B.....", ".......", ".......", ".......", ".......", "R.....B"]
+    main.wait_for(cloned, "R", "after a click on the first pixel of cell (1, 1)")
+    main.click_cell(6, 0)
+    main.wait_for(["B.....r"] + cloned[1:], "R", "with Red's corner selected at 2x")
+
+    session.server.key("alt+o")
+    dialog = Dialog(game, "Player Options", OPTIONS_WIDTH)
+    check(dialog.s == 2, "Player Options is drawn at %dx, not 2x" % dialog.s)
+    check(dialog.crisp(session.server.screenshot()), "Player Options is not drawn pixel for pixel at 2x")
+    dialog.click(ONE_PLAYER)
+    wait_until("One Player to take the mark at 2x",
+               lambda: checked_one(dialog, [ONE_PLAYER, TWO_PLAYERS], "the player count") == 0)
+    dialog.click(IMPOSSIBLE)
+    wait_until("Impossible to take the mark at 2x", lambda: checked_one(dialog, LEVELS, "the level") == 3)
+    save_window(session.server, dialog.geometry, options.artifacts, "player-options-2x.png")
+    dialog.click(OPTIONS_OK)
+    dialog.wait_closed()
+    wait_until("the options chosen at 2x in zarp2.ini",
+               lambda: options_profile(game) == {"Who's first": "0", "Level": "3", "Number": "1"})
+    quit_with_alt_f4(game)
+
+
+SCREENS = {"high_dpi_screen": (3840, 2160, 192)}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--exe", help="the zarp2 executable")
+    parser.add_argument("--scenario", choices=sorted(SCENARIOS))
+    parser.add_argument("--artifacts", help="where to leave screenshots of the windows and of a failure")
+    parser.add_argument("--screenshots", help="where to write the README's screenshots")
+    parser.add_argument("--list", action="store_true", help="name the scenarios")
+    options = parser.parse_args()
+    if options.list:
+        print("\n".join(sorted(SCENARIOS)))
+        return 0
+    if not options.exe or not options.scenario:
+        parser.error("--exe and --scenario are needed")
+    executable = os.path.abspath(options.exe)
+    if not os.access(executable, os.X_OK):
+        parser.error("not an executable: " + executable)
+    width, height, dpi = SCREENS.get(options.scenario, (1920, 1080, 96))
+    try:
+        with Session(executable, width, height, dpi, keep=options.artifacts) as session:
+            SCENARIOS[options.scenario](session, options)
+    except Failure as failure:
+        print("FAILED %s: %s" % (options.scenario, failure), file=sys.stderr)
+        return 1
+    print("passed " + options.scenario)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
