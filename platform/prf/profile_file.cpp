@@ -50,15 +50,22 @@ private:
     std::string path_;
 };
 
+// The file a chain of symbolic links ends at, whether or not it exists yet: a link that names
+// a missing file gets that file, and the link itself is never replaced by a plain file.
 std::filesystem::path followLinks(const std::filesystem::path& path)
 {
+    constexpr int kMaxLinks = 40; // as the system allows; a loop of links ends here
+    std::filesystem::path target = path;
     std::error_code error;
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
-        auto target = std::filesystem::weakly_canonical(path, error);
-        if (!error)
+    for (int links = 0; links < kMaxLinks; links++) {
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error)))
             return target;
+        std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error)
+            return target;
+        target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    return path;
+    return target;
 }
 
 } // namespace
