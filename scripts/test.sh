@@ -5,7 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/build.sh
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"
 
 [ "${ZARP2_SKIP_SANITIZERS:-0}" = "1" ] && exit 0
 
@@ -20,11 +20,13 @@ cmake -S . -B "$sanitize_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARP2_SANITIZE
       -DZARP2_BENCHMARKS=OFF ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$sanitize_dir" -j "$(nproc)"
 
-# Tests in real windows load the display libraries, which SDL unloads again at its end: what
-# they keep cannot be traced back to a library any more, so those few run without the leak
-# check (memory errors and undefined behaviour are still caught).
+# Tests in real windows (the SDL back end's, and the built program's under Xvfb, label e2e) load
+# the display libraries, which SDL unloads again at its end: what they keep can no longer be
+# traced back to a library, so those run without the leak check (memory errors and undefined
+# behaviour are still caught).
 real_windows='Screens/Sdl'
 echo "== Tests under the sanitizers"
-ctest --test-dir "$sanitize_dir" --output-on-failure -j "$(nproc)" -E "$real_windows"
-ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" \
-  ctest --test-dir "$sanitize_dir" --output-on-failure -j "$(nproc)" -R "$real_windows" --no-tests=ignore
+ctest --test-dir "$sanitize_dir" --output-on-failure -j "$(nproc)" -E "$real_windows" -LE e2e
+export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
+ctest --test-dir "$sanitize_dir" --output-on-failure -j "$(nproc)" -R "$real_windows" --no-tests=ignore
+ctest --test-dir "$sanitize_dir" --output-on-failure -j "$(nproc)" -L e2e --no-tests=ignore
