@@ -243,8 +243,8 @@ def two_player_game_by_clicks(session, options):
     main.click_client(420, 200)
     main.click_client(100, 341)
     main.click_cell(0, 0)  # another own piece does not take over the selection
-    save_window(session.server, main.geometry, options.screenshots, "board.png")
     main.wait_for(selected, "B", "after clicks that do nothing")
+    save_window(session.server, main.geometry, options.screenshots, "board.png")
 
     # F9 passes, and the selection goes with the turn.
     session.server.key("F9")

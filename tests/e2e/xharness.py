@@ -281,7 +281,8 @@ class Game:
         return self.process.returncode
 
     def output(self):
-        self.log.flush()
+        if not self.log.closed:
+            self.log.flush()
         try:
             with open(self.log_path, "rb") as f:
                 return f.read().decode(errors="replace")[-4000:]
