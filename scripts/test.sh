@@ -30,3 +30,18 @@ ctest --test-dir "$sanitize_dir" --output-on-failure -j "$(nproc)" -E "$real_win
 export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
 ctest --test-dir "$sanitize_dir" --output-on-failure -j "$(nproc)" -R "$real_windows" --no-tests=ignore
 ctest --test-dir "$sanitize_dir" --output-on-failure -j "$(nproc)" -L e2e --no-tests=ignore
+
+# Permissions do not stop the superuser, so the tests of an unreadable profile and a read-only
+# folder skip themselves under root; when CI runs as root they run again as an ordinary user.
+if [ "$(id -u)" = "0" ] && command -v setpriv >/dev/null; then
+  case "$sanitize_dir" in /*) game_tests="$sanitize_dir" ;; *) game_tests="$root/$sanitize_dir" ;; esac
+  game_tests="$game_tests/tests/game_tests"
+  as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  if (cd /tmp && "${as_nobody[@]}" test -x "$game_tests"); then
+    echo "== Permission tests as an ordinary user (uid 65534)"
+    (cd /tmp && "${as_nobody[@]}" "$game_tests" \
+       --gtest_filter='HostileProfileTest.AnUnreadable*:HostileProfileTest.AReadOnly*')
+  else
+    echo "== Permission tests skipped: an ordinary user cannot reach $game_tests"
+  fi
+fi
