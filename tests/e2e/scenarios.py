@@ -108,6 +108,22 @@ def press_and_hold(dialog, control, what):
     wait_until(what, lambda: dialog.face(control) != before)
 
 
+def wait_for_dark(server, rect, step, least, what):
+    """Waits until at least `least` pixels of rect (one probe per logical pixel) are dark, as
+    text is; answers that screenshot."""
+    def dark_pixels():
+        shot = server.screenshot()
+        n = sum(1 for y in range(rect.y, rect.y + rect.height, step)
+                for x in range(rect.x, rect.x + rect.width, step) if sum(shot.at(x, y)) < 180)
+        return shot if n >= least else None
+    return wait_until(what, dark_pixels)
+
+
+def wait_for_text(dialog, area, what, least=100):
+    """Waits until the dialog shows dark text in the area (dialog units): it has been drawn."""
+    return wait_for_dark(dialog.server, dialog.rect(*area), dialog.s, least, what)
+
+
 def save_window(server, rect, directory, name):
     if directory:
         os.makedirs(directory, exist_ok=True)
@@ -150,9 +166,7 @@ def startup_splash_then_warning(session, options):
     check(shown_after >= 3.9, "the splash closed %.1f s after the start, before its second tick" % shown_after)
     check(not [g for name, g in visible_windows(game) if name == ""], "the splash is still open with the warning")
     check(not session.server.windows("Zarp/2"), "the main window shows before the warning closed")
-    shot = session.server.screenshot()
-    text = warning.rect(21, 63, 251, 32)
-    check(shot.count(text, (0, 0, 0), 60) > 300, "the warning shows no text")
+    wait_for_text(warning, (21, 63, 251, 32), "the warning's text", least=300)
     save_window(session.server, warning.geometry, options.artifacts, "warning.png")
 
     # The focus is on OK: Enter takes the warning away and the game starts.
@@ -479,9 +493,14 @@ def quit_from_the_file_menu(session, options):
 @scenario
 def high_dpi_screen(session, options):
     game = session.start()
+    splash = splash_window(game)
+    picture = Dialog(game, "", SPLASH_WIDTH, geometry=splash)
+    check(picture.s == 2, "the splash is drawn at %dx on a 192 dpi 3840 x 2160 screen, not 2x" % picture.s)
+    shot = wait_for_text(picture, SPLASH_PICTURE, "the splash picture at 2x", least=2000)
+    check(picture.crisp(shot), "the splash is not drawn pixel for pixel at 2x")
     warning = Dialog(game, "Warning", WARNING_WIDTH)
     check(warning.s == 2, "the warning is drawn at %dx on a 192 dpi 3840 x 2160 screen, not 2x" % warning.s)
-    shot = session.server.screenshot()
+    shot = wait_for_text(warning, (21, 63, 251, 32), "the warning's text at 2x")
     check(warning.crisp(shot), "the warning is not drawn pixel for pixel at 2x")
     clear = warning.mark(WARNING_CHECK)
     warning.click(WARNING_CHECK)
@@ -512,7 +531,8 @@ def high_dpi_screen(session, options):
     session.server.key("alt+o")
     dialog = Dialog(game, "Player Options", OPTIONS_WIDTH)
     check(dialog.s == 2, "Player Options is drawn at %dx, not 2x" % dialog.s)
-    check(dialog.crisp(session.server.screenshot()), "Player Options is not drawn pixel for pixel at 2x")
+    shot = wait_for_text(dialog, ONE_PLAYER, "the text of One Player at 2x", least=30)
+    check(dialog.crisp(shot), "Player Options is not drawn pixel for pixel at 2x")
     dialog.click(ONE_PLAYER)
     wait_until("One Player to take the mark at 2x",
                lambda: checked_one(dialog, [ONE_PLAYER, TWO_PLAYERS], "the player count") == 0)
@@ -523,6 +543,17 @@ def high_dpi_screen(session, options):
     dialog.wait_closed()
     wait_until("the options chosen at 2x in zarp2.ini",
                lambda: options_profile(game) == {"Who's first": "0", "Level": "3", "Number": "1"})
+
+    # The menu and a dialog opened from it, at 2x.
+    pull_down = main.open_menu(2, "Help")
+    shot = wait_for_dark(session.server, pull_down, 2, 100, "the Help menu's items at 2x")
+    check(is_crisp(shot, pull_down, 2), "the Help menu is not drawn pixel for pixel at 2x")
+    session.server.click(pull_down.x + pull_down.width // 3, pull_down.y + pull_down.height // 4)
+    instructions = Dialog(game, "Instructions", INSTRUCTIONS_WIDTH)
+    check(instructions.s == 2, "the Instructions are drawn at %dx, not 2x" % instructions.s)
+    shot = wait_for_text(instructions, (24, 169, 244, 19), "the first line of the Instructions at 2x")
+    check(instructions.crisp(shot), "the Instructions are not drawn pixel for pixel at 2x")
+    message_dialog_stays_on_escape(session, instructions, INSTRUCTIONS_OK)
     quit_with_alt_f4(game)
 
 
