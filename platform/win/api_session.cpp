@@ -12,7 +12,36 @@ using pm::windowManager;
 namespace {
 constexpr HAB kAnchorBlock = 1;
 constexpr HMQ kQueue = 1;
-std::unique_ptr<pm::WindowManager> session;
+
+// The window manager from WinInitialize to WinTerminate. A process that ends without
+// WinTerminate (exit() called from deep inside a call, as a display library does when its server
+// goes away) leaves it alone: tearing windows down then would run window procedures, and the
+// statics they and the platform rely on, in the middle of the call that ended the process and
+// after those statics may already be gone. The system reclaims the memory and the connection.
+class Session {
+public:
+    Session() = default;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session() { (void)manager_.release(); }
+
+    explicit operator bool() const { return manager_ != nullptr; }
+    pm::WindowManager* operator->() const { return manager_.get(); }
+    void start(std::unique_ptr<pm::Backend> backend) {
+        manager_ = std::make_unique<pm::WindowManager>(std::move(backend));
+        abandoned_ = manager_.get();
+    }
+    void end() {
+        manager_.reset();
+        abandoned_ = nullptr;
+    }
+
+private:
+    std::unique_ptr<pm::WindowManager> manager_;
+    // Keeps a manager left behind at exit reachable, so leak checkers do not report it.
+    static inline pm::WindowManager* abandoned_ = nullptr;
+};
+Session session;
 } // namespace
 
 HAB WinInitialize(ULONG) {
@@ -29,7 +58,7 @@ HAB WinInitialize(ULONG) {
         std::fprintf(stderr, "cannot start: no usable font (%s)\n", fontError.c_str());
         std::exit(1);
     }
-    session = std::make_unique<pm::WindowManager>(std::move(backend));
+    session.start(std::move(backend));
     session->registerClass(pm::WindowClass{WC_FRAME, pm::frameWindowProc, CS_CLIPCHILDREN, 0});
     pm::registerMenuClass();
     pm::registerControlClasses();
@@ -38,7 +67,7 @@ HAB WinInitialize(ULONG) {
 
 BOOL WinTerminate(HAB) {
     if (!session) return FALSE;
-    session.reset();
+    session.end();
     return TRUE;
 }
 

@@ -20,8 +20,15 @@ WindowManager::WindowManager(std::unique_ptr<Backend> backend) : backend_(std::m
 }
 
 WindowManager::~WindowManager() {
-    // Destroy what the program left behind, top-level windows last made first.
-    while (!topLevels_.empty()) destroyWindow(topLevels_.back());
+    // Destroy what the program left behind, top-level windows last made first. The process may
+    // be ending from inside one of this manager's own calls (a library that exits on a fatal
+    // error runs the static destructors right there): a window already half destroyed further
+    // up the stack cannot be destroyed again, so it is only dropped from the list, and every
+    // round of the loop takes one window off it.
+    while (!topLevels_.empty()) {
+        HWND last = topLevels_.back();
+        if (!destroyWindow(last)) std::erase(topLevels_, last);
+    }
     instance = nullptr;
 }
 
