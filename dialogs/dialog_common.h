@@ -1,4 +1,5 @@
-// What every dialog procedure of the game does alike: showing itself and answering a move.
+// What the dialog procedures of the game do alike: showing themselves, answering a move, and
+// reading and setting the checks of their buttons (which never check themselves).
 #pragma once
 
 #include "pm.h"
@@ -7,3 +8,8 @@
 void showDialog(HWND dialog);
 // A moved dialog may leave the main window stale: it is redrawn in full at its next paint.
 void repaintEverything();
+
+bool isChecked(HWND dialog, ULONG id);
+void setCheck(HWND dialog, ULONG id, bool checked);
+// A click on a check box: its mark goes to the other state.
+void toggleCheck(HWND dialog, ULONG id);

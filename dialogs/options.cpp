@@ -5,14 +5,6 @@
 #include "dialogs/dialog_common.h"
 #include "resources/ids.h"
 
-static bool isChecked(HWND dialog, ULONG id) {
-    return WinSendDlgItemMsg(dialog, id, BM_QUERYCHECK, 0, 0) != 0;
-}
-
-static void setCheck(HWND dialog, ULONG id, bool checked) {
-    WinSendDlgItemMsg(dialog, id, BM_SETCHECK, MPFROMSHORT(checked ? 1 : 0), 0);
-}
-
 // The level buttons are set and enabled as a set, always in id order.
 static void enableLevels(HWND dialog, BOOL enable) {
     for (ULONG id = IDC_BEGINNER; id <= IDC_IMPOSSIBLE; id++)
@@ -82,7 +74,7 @@ MRESULT OptionsDlgProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
         USHORT id = SHORT1FROMMP(mp1);
         switch (id) {
         case IDC_RED_FIRST:
-            setCheck(window, IDC_RED_FIRST, !isChecked(window, IDC_RED_FIRST));
+            toggleCheck(window, IDC_RED_FIRST);
             return 0;
         case IDC_ONE_PLAYER:
         case IDC_TWO_PLAYERS:

@@ -33,10 +33,6 @@ MRESULT SplashDlgProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
     }
 }
 
-static bool isChecked(HWND dialog, ULONG id) {
-    return WinSendDlgItemMsg(dialog, id, BM_QUERYCHECK, 0, 0) != 0;
-}
-
 MRESULT WarningDlgProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
     switch (message) {
     case WM_INITDLG:
@@ -45,9 +41,7 @@ MRESULT WarningDlgProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
     case WM_CONTROL:
         if (SHORT1FROMMP(mp1) != IDC_DISABLE_WARNING)
             return WinDefDlgProc(window, message, mp1, mp2);
-        // The check box does not check itself.
-        WinSendDlgItemMsg(window, IDC_DISABLE_WARNING, BM_SETCHECK,
-                          MPFROMSHORT(isChecked(window, IDC_DISABLE_WARNING) ? 0 : 1), 0);
+        toggleCheck(window, IDC_DISABLE_WARNING);
         return 0;
     case WM_COMMAND:
         switch (SHORT1FROMMP(mp1)) {
