@@ -19,6 +19,34 @@ static void openDialog(HWND window, ULONG dialog)
     WinDlgBox(HWND_DESKTOP, window, MessageDlgProc, NULLHANDLE, dialog, NULL);
 }
 
+// Clears a shown selection mark and redraws its cell.
+static void clearSelectionMark()
+{
+    if (game.selectionShown == 1) {
+        game.selectionShown = 0;
+        markDirty(game.selX, game.selY);
+    }
+}
+
+// The mover's piece goes from (fromX, fromY) to the empty cell (toX, toY): a clone within one
+// cell, a jump within two; farther is no move, and a selection then stays as it is. Either move
+// ends the selection, and playAt hands the turn over.
+static void movePiece(HWND window, int16_t fromX, int16_t fromY, int16_t toX, int16_t toY,
+                      Side mover)
+{
+    int16_t dx = distance(fromX, toX);
+    int16_t dy = distance(fromY, toY);
+    if (dx > 2 || dy > 2)
+        return;
+    game.selectionShown = 0;
+    if (dx <= 1 && dy <= 1)
+        markDirty(fromX, fromY); // a clone's source loses its selection picture
+    else
+        vacateCell(fromX, fromY, mover);
+    playAt(toX, toY, window);
+    game.selectionActive = 0;
+}
+
 void startNewGame(HWND window)
 {
     resetBoard();
@@ -55,21 +83,7 @@ void onBoardClick(HWND window, int16_t x, int16_t y)
     if (board[x][y].owner != SIDE_NONE || game.selectionActive != 1)
         return;
 
-    int16_t dx = distance(game.selX, x);
-    int16_t dy = distance(game.selY, y);
-    if (dx <= 1 && dy <= 1) {
-        game.selectionShown = 0;
-        markDirty(game.selX, game.selY); // the source loses its selection picture
-        playAt(x, y, window);
-        game.selectionActive = 0;
-        return;
-    }
-    if (dx > 2 || dy > 2)
-        return;
-    game.selectionShown = 0;
-    vacateCell(game.selX, game.selY, mover);
-    playAt(x, y, window);
-    game.selectionActive = 0;
+    movePiece(window, game.selX, game.selY, x, y, mover);
 }
 
 void passTurn(HWND window)
@@ -77,13 +91,9 @@ void passTurn(HWND window)
     // In a one-player game the human cannot pass for the computer.
     if (!(game.playerCount == 2 || (game.playerCount == 1 && game.turn == SIDE_BLUE)))
         return;
-    if (game.selectionShown == 1) {
-        game.selectionShown = 0;
-        markDirty(game.selX, game.selY);
-    }
+    clearSelectionMark();
     game.selectionActive = 0;
     game.turn = game.turn == SIDE_RED ? SIDE_BLUE : SIDE_RED;
-    game.selectionShown = 0;
     WinInvalidateRect(window, NULL, TRUE);
 }
 
@@ -101,10 +111,7 @@ void playComputerTurn(HWND window)
     // A selection that Red's player made before the computer took Red over ends here, and its
     // cell is redrawn: its mark would otherwise stay on the board, drawn over a Red piece in
     // Blue's colours once Blue is to move.
-    if (game.selectionShown == 1) {
-        game.selectionShown = 0;
-        markDirty(game.selX, game.selY);
-    }
+    clearSelectionMark();
 
     loadSearchBoard(board, computerBoard);
     chooseMove(computerBoard, SIDE_RED, game.level, computerMove);
@@ -117,19 +124,7 @@ void playComputerTurn(HWND window)
         game.repaintAll = 1;
         WinInvalidateRect(window, NULL, TRUE);
     } else {
-        int16_t dx = distance(move.fromX, move.toX);
-        int16_t dy = distance(move.fromY, move.toY);
-        if (dx <= 1 && dy <= 1) {
-            game.selectionShown = 0;
-            markDirty(move.fromX, move.fromY);
-            playAt(move.toX, move.toY, window);
-            game.selectionActive = 0;
-        } else if (dx <= 2 && dy <= 2) {
-            game.selectionShown = 0;
-            vacateCell(move.fromX, move.fromY, SIDE_RED);
-            playAt(move.toX, move.toY, window);
-            game.selectionActive = 0;
-        }
+        movePiece(window, move.fromX, move.fromY, move.toX, move.toY, SIDE_RED);
     }
     game.turn = SIDE_BLUE;
     game.selectionActive = 0;
