@@ -3,6 +3,8 @@
 #include "ctl/ctl_button.h"
 #include "ctl/ctl_draw.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace pm::ctl {
@@ -14,8 +16,7 @@ constexpr int kGlyph = 11;
 // A line two pixels thick from (x0, y0) to (x1, y1).
 void thickLine(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1, LONG color) {
     const LONG dx = x1 - x0, dy = y1 - y0;
-    const LONG steps = (dx < 0 ? -dx : dx) > (dy < 0 ? -dy : dy) ? (dx < 0 ? -dx : dx)
-                                                                  : (dy < 0 ? -dy : dy);
+    const LONG steps = std::max(std::abs(dx), std::abs(dy));
     for (LONG i = 0; i <= steps; ++i) {
         const LONG x = x0 + (steps ? dx * i / steps : 0);
         const LONG y = y0 + (steps ? dy * i / steps : 0);

@@ -6,24 +6,12 @@
 
 namespace pm::ctl {
 
-namespace {
-
-void paintCheck(HWND hwnd, HPS hps, const RECTL& rect, const ButtonLook& look) {
-    paintCheckOrRadio(hwnd, hps, rect, look, false);
-}
-
-void paintRadio(HWND hwnd, HPS hps, const RECTL& rect, const ButtonLook& look) {
-    paintCheckOrRadio(hwnd, hps, rect, look, true);
-}
-
-} // namespace
-
 MRESULT borCheckProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    return buttonProc(hwnd, msg, mp1, mp2, ButtonKind::Check, false, paintCheck);
+    return buttonProc(hwnd, msg, mp1, mp2, ButtonKind::Check, false, paintCheckBox);
 }
 
 MRESULT borRadioProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    return buttonProc(hwnd, msg, mp1, mp2, ButtonKind::Radio, false, paintRadio);
+    return buttonProc(hwnd, msg, mp1, mp2, ButtonKind::Radio, false, paintRadioButton);
 }
 
 } // namespace pm::ctl

@@ -59,13 +59,8 @@ MRESULT borShadeProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_PAINT:
         paintShade(hwnd);
         return 0;
-    case WM_CHAR:
-        return WinSendMsg(notifyTarget(hwnd), WM_CHAR, mp1, mp2);
-    case WM_ENABLE:
-        WinInvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
     default:
-        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        return passiveControlProc(hwnd, msg, mp1, mp2);
     }
 }
 

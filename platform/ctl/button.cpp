@@ -25,14 +25,6 @@ void paintPushButton(HWND hwnd, HPS hps, const RECTL& rect, const ButtonLook& lo
     if (look.focused) focusMark(hps, inset(inner, 3));
 }
 
-void paintCheck(HWND hwnd, HPS hps, const RECTL& rect, const ButtonLook& look) {
-    paintCheckOrRadio(hwnd, hps, rect, look, false);
-}
-
-void paintRadio(HWND hwnd, HPS hps, const RECTL& rect, const ButtonLook& look) {
-    paintCheckOrRadio(hwnd, hps, rect, look, true);
-}
-
 } // namespace
 
 MRESULT standardButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -41,11 +33,11 @@ MRESULT standardButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
         return buttonProc(hwnd, msg, mp1, mp2, ButtonKind::Check, kindBits == BS_AUTOCHECKBOX,
-                          paintCheck);
+                          paintCheckBox);
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON:
         return buttonProc(hwnd, msg, mp1, mp2, ButtonKind::Radio,
-                          kindBits == BS_AUTORADIOBUTTON, paintRadio);
+                          kindBits == BS_AUTORADIOBUTTON, paintRadioButton);
     default:
         return buttonProc(hwnd, msg, mp1, mp2, ButtonKind::Push, false, paintPushButton);
     }

@@ -79,6 +79,18 @@ HWND notifyTarget(HWND hwnd) {
     return owner ? owner : WinQueryWindow(hwnd, QW_PARENT);
 }
 
+MRESULT passiveControlProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+    case WM_CHAR:
+        return WinSendMsg(notifyTarget(hwnd), WM_CHAR, mp1, mp2);
+    case WM_ENABLE:
+        WinInvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    default:
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
 MRESULT buttonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, ButtonKind kind, bool autoCheck,
                    ButtonPainter painter) {
     switch (msg) {

@@ -31,4 +31,9 @@ MRESULT buttonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, ButtonKind kind
 // The window that hears a control's notifications: its owner, else its parent.
 HWND notifyTarget(HWND hwnd);
 
+// The rest of the window procedure of a control that takes no input of its own (a static, a
+// group frame): keys go on to the dialog, and a change of its enabled state redraws it greyed or
+// not.
+MRESULT passiveControlProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
 } // namespace pm::ctl

@@ -43,8 +43,6 @@ void radioCircle(HPS hps, LONG x, LONG y, const ButtonLook& look) {
     }
 }
 
-} // namespace
-
 void paintCheckOrRadio(HWND hwnd, HPS hps, const RECTL& rect, const ButtonLook& look,
                        bool radio) {
     fill(hps, rect, kDialogFace);
@@ -68,6 +66,16 @@ void paintCheckOrRadio(HWND hwnd, HPS hps, const RECTL& rect, const ButtonLook& 
         if (mark.yTop > rect.yTop) mark.yTop = rect.yTop;
         focusMark(hps, mark);
     }
+}
+
+} // namespace
+
+void paintCheckBox(HWND hwnd, HPS hps, const RECTL& rect, const ButtonLook& look) {
+    paintCheckOrRadio(hwnd, hps, rect, look, false);
+}
+
+void paintRadioButton(HWND hwnd, HPS hps, const RECTL& rect, const ButtonLook& look) {
+    paintCheckOrRadio(hwnd, hps, rect, look, true);
 }
 
 } // namespace pm::ctl

@@ -9,9 +9,9 @@ namespace pm::ctl {
 // Size of the square and of the circle, in pixels.
 inline constexpr int kMarkSize = 13;
 
-// Paints a check box or radio button: the indicator at the left, vertically centred, and the
+// Paint a check box or a radio button: the indicator at the left, vertically centred, and the
 // label to its right; the focus mark goes around the label.
-void paintCheckOrRadio(HWND hwnd, HPS hps, const RECTL& rect, const ButtonLook& look,
-                       bool radio);
+void paintCheckBox(HWND hwnd, HPS hps, const RECTL& rect, const ButtonLook& look);
+void paintRadioButton(HWND hwnd, HPS hps, const RECTL& rect, const ButtonLook& look);
 
 } // namespace pm::ctl

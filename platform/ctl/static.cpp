@@ -83,11 +83,6 @@ MRESULT staticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_PAINT:
         paintStatic(hwnd);
         return 0;
-    case WM_CHAR:
-        return WinSendMsg(notifyTarget(hwnd), WM_CHAR, mp1, mp2);
-    case WM_ENABLE:
-        WinInvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
     case WM_DESTROY:
         if (auto bitmap = static_cast<HBITMAP>(WinQueryWindowULong(hwnd, kBitmapWord)))
             GpiDeleteBitmap(bitmap);
@@ -95,7 +90,7 @@ MRESULT staticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             WinDestroyPointer(icon);
         return 0;
     default:
-        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        return passiveControlProc(hwnd, msg, mp1, mp2);
     }
 }
 
