@@ -9,5 +9,5 @@ static const ACCEL mainAccelEntries[] = {
     {AF_VIRTUALKEY, VK_F2, IDM_NEWGAME},
 };
 
-const ACCELTABLE mainAccelTable = {mainAccelEntries,
-                                   sizeof mainAccelEntries / sizeof mainAccelEntries[0], 437};
+const ACCELTABLE mainAccelTable = {mainAccelEntries, COUNT_OF(mainAccelEntries),
+                                   RESOURCE_CODEPAGE};

@@ -34,14 +34,8 @@ static const DLGITEMTEMPLATE instructionsControls[] = {
      0, nullptr, 0},
 };
 
-const DLGTEMPLATE instructionsDialog = {
-    437,
-    0,
-    {WC_FRAME, DIALOG_FRAME_ID, TEMPLATE_TEXT("Instructions"), DIALOG_FRAME_STYLE,
-     DIALOG_FRAME_CLASS_STYLE, 13, 28, 286, 208, FCF_TITLEBAR | FCF_SYSMENU, nullptr, 0},
-    instructionsControls,
-    COUNT_OF(instructionsControls),
-};
+const DLGTEMPLATE instructionsDialog =
+    TITLED_DIALOG("Instructions", 13, 28, 286, 208, instructionsControls);
 
 // The credits name the project's team only. The caption "Game Design" stands once, above the two
 // names of its block: copies of it laid over the names would only smear them.
@@ -80,11 +74,4 @@ static const DLGITEMTEMPLATE aboutControls[] = {
     {WC_BORSHADE, 114, NO_TEXT, WS_VISIBLE | WS_GROUP, 0x8001, 22, 29, 199, 32, 0, nullptr, 0},
 };
 
-const DLGTEMPLATE aboutDialog = {
-    437,
-    0,
-    {WC_FRAME, DIALOG_FRAME_ID, TEMPLATE_TEXT("About..."), DIALOG_FRAME_STYLE,
-     DIALOG_FRAME_CLASS_STYLE, 31, 64, 242, 206, FCF_TITLEBAR | FCF_SYSMENU, nullptr, 0},
-    aboutControls,
-    COUNT_OF(aboutControls),
-};
+const DLGTEMPLATE aboutDialog = TITLED_DIALOG("About...", 31, 64, 242, 206, aboutControls);

@@ -34,11 +34,5 @@ static const DLGITEMTEMPLATE optionsControls[] = {
      nullptr, 0},
 };
 
-const DLGTEMPLATE optionsDialog = {
-    437,
-    0,
-    {WC_FRAME, DIALOG_FRAME_ID, TEMPLATE_TEXT("Player Options"), DIALOG_FRAME_STYLE,
-     DIALOG_FRAME_CLASS_STYLE, 6, 52, 186, 113, FCF_TITLEBAR | FCF_SYSMENU, nullptr, 0},
-    optionsControls,
-    COUNT_OF(optionsControls),
-};
+const DLGTEMPLATE optionsDialog =
+    TITLED_DIALOG("Player Options", 6, 52, 186, 113, optionsControls);

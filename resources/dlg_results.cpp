@@ -15,16 +15,11 @@ static const DLGITEMTEMPLATE blueWinsControls[] = {WINNER_CONTROLS("\xFF\x19\x05
 static const DLGITEMTEMPLATE redWinsControls[] = {WINNER_CONTROLS("\xFF\x1A\x05")};  // 1306
 static const DLGITEMTEMPLATE nobodyWinsControls[] = {WINNER_CONTROLS("\xFF\x1B\x05")}; // 1307
 
-#define WINNER_FRAME(title)                                                                        \
-    {WC_FRAME, DIALOG_FRAME_ID, TEMPLATE_TEXT(title), DIALOG_FRAME_STYLE, DIALOG_FRAME_CLASS_STYLE, \
-     46, 70, 155, 91, FCF_TITLEBAR | FCF_SYSMENU, nullptr, 0}
+#define WINNER_DIALOG(title, controls) TITLED_DIALOG(title, 46, 70, 155, 91, controls)
 
-const DLGTEMPLATE blueWinsDialog = {437, 0, WINNER_FRAME("Blue Wins!!!!!!"), blueWinsControls,
-                                    COUNT_OF(blueWinsControls)};
-const DLGTEMPLATE redWinsDialog = {437, 0, WINNER_FRAME("Red Wins!!!!!!"), redWinsControls,
-                                   COUNT_OF(redWinsControls)};
-const DLGTEMPLATE nobodyWinsDialog = {437, 0, WINNER_FRAME("Nobody Wins :("), nobodyWinsControls,
-                                      COUNT_OF(nobodyWinsControls)};
+const DLGTEMPLATE blueWinsDialog = WINNER_DIALOG("Blue Wins!!!!!!", blueWinsControls);
+const DLGTEMPLATE redWinsDialog = WINNER_DIALOG("Red Wins!!!!!!", redWinsControls);
+const DLGTEMPLATE nobodyWinsDialog = WINNER_DIALOG("Nobody Wins :(", nobodyWinsControls);
 
 static const DLGITEMTEMPLATE computerPassesControls[] = {
     {WC_STATIC, 101, TEMPLATE_TEXT("The Computer is passing"), WS_VISIBLE | WS_GROUP,
@@ -34,11 +29,5 @@ static const DLGITEMTEMPLATE computerPassesControls[] = {
     {WC_BORSHADE, 102, NO_TEXT, WS_VISIBLE | WS_GROUP, 0x8001, 12, 39, 121, 36, 0, nullptr, 0},
 };
 
-const DLGTEMPLATE computerPassesDialog = {
-    437,
-    0,
-    {WC_FRAME, DIALOG_FRAME_ID, TEMPLATE_TEXT("No More Moves"), DIALOG_FRAME_STYLE,
-     DIALOG_FRAME_CLASS_STYLE, 56, 81, 144, 82, FCF_TITLEBAR | FCF_SYSMENU, nullptr, 0},
-    computerPassesControls,
-    COUNT_OF(computerPassesControls),
-};
+const DLGTEMPLATE computerPassesDialog =
+    TITLED_DIALOG("No More Moves", 56, 81, 144, 82, computerPassesControls);

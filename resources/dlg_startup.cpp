@@ -7,7 +7,7 @@ static const DLGITEMTEMPLATE splashControls[] = {
 };
 
 const DLGTEMPLATE splashDialog = {
-    437,
+    RESOURCE_CODEPAGE,
     0,
     {WC_FRAME, DIALOG_FRAME_ID, NO_TEXT, DIALOG_FRAME_STYLE, DIALOG_FRAME_CLASS_STYLE, 4, 51, 381,
      165, 0, nullptr, 0},
@@ -34,11 +34,4 @@ static const DLGITEMTEMPLATE warningControls[] = {
      WS_VISIBLE | WS_GROUP | WS_TABSTOP, 1, 34, 15, 95, 10, 0, nullptr, 0},
 };
 
-const DLGTEMPLATE warningDialog = {
-    437,
-    0,
-    {WC_FRAME, DIALOG_FRAME_ID, TEMPLATE_TEXT("Warning"), DIALOG_FRAME_STYLE,
-     DIALOG_FRAME_CLASS_STYLE, 6, 61, 292, 104, FCF_TITLEBAR | FCF_SYSMENU, nullptr, 0},
-    warningControls,
-    COUNT_OF(warningControls),
-};
+const DLGTEMPLATE warningDialog = TITLED_DIALOG("Warning", 6, 61, 292, 104, warningControls);

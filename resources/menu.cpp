@@ -14,4 +14,4 @@ static const MENUITEMTEMPLATE mainMenuItems[] = {
     {1, "~About...\tF1", IDM_ABOUT, MIS_TEXT, 0},
 };
 
-const MENUTEMPLATE mainMenu = {mainMenuItems, sizeof mainMenuItems / sizeof mainMenuItems[0], 437};
+const MENUTEMPLATE mainMenu = {mainMenuItems, COUNT_OF(mainMenuItems), RESOURCE_CODEPAGE};

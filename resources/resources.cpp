@@ -29,5 +29,4 @@ static const RESOURCE programResourceItems[] = {
 };
 
 extern const RESOURCETABLE programResources;
-const RESOURCETABLE programResources = {programResourceItems,
-                                        sizeof programResourceItems / sizeof programResourceItems[0]};
+const RESOURCETABLE programResources = {programResourceItems, COUNT_OF(programResourceItems)};
