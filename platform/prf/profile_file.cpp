@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -94,14 +95,24 @@ FileContents readProfileFile(const std::filesystem::path& path, size_t limit)
     contents.exists = true;
     if (!S_ISREG(info.st_mode))
         return contents;
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.valid())
+    // Not blocking, and looked at again once open: a pipe put in the file's place after the
+    // check above must not hold the reader for ever.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return contents;
 
+    // Room for what the file says it holds (it may grow meanwhile), up to one byte past the
+    // bound, so that an oversized file is told from one that just fits.
+    const size_t most = limit + 1;
     std::string text;
-    text.resize(limit + 1);
+    text.resize(std::min(most, static_cast<size_t>(info.st_size) + 1));
     size_t filled = 0;
-    while (filled < text.size()) {
+    for (;;) {
+        if (filled == text.size()) {
+            if (text.size() == most)
+                break;
+            text.resize(std::min(most, text.size() * 2));
+        }
         ssize_t got = ::read(file.get(), text.data() + filled, text.size() - filled);
         if (got < 0 && errno == EINTR)
             continue;
