@@ -77,6 +77,7 @@ if [ "$monkey_events" -gt 0 ]; then
   echo "== Random play: $seeds seeds of $per_seed actions in $jobs processes, under the sanitizers"
   logs=()
   pids=()
+  started=$SECONDS
   first=1
   while [ "$first" -le "$seeds" ]; do
     count=$per_job
@@ -106,7 +107,7 @@ if [ "$monkey_events" -gt 0 ]; then
       printf "%d events, %d program starts, %d board changes, %d result dialogs, %d computer-passes notices, %d other dialogs, %d resizes, %d invariant checks",
         v[4], v[6], v[9], v[12], v[15], v[18], v[21], v[23]
     }')"
-  summary+=("random play under ASan+UBSan: seeds 1..$seeds, $figures, failing processes $monkey_faults")
+  summary+=("random play under ASan+UBSan: seeds 1..$seeds, $figures, failing processes $monkey_faults, $((SECONDS - started))s in $jobs processes")
 fi
 
 echo
