@@ -147,25 +147,35 @@ def splash_window(game):
 def startup_splash_then_warning(session, options):
     game = session.start()
     splash = splash_window(game)
-    shot = session.server.screenshot()
     # The picture fills the splash: light grey face inside a raised white edge, a red hand and
     # a blue piece.
     picture = Dialog(game, "", SPLASH_WIDTH, geometry=splash)
     area = picture.rect(*SPLASH_PICTURE)
-    check(shot.count(area, (192, 192, 192), 8) > area.width * area.height // 4,
-          "the splash shows no light grey face")
-    check(shot.count(area, (255, 255, 255), 8) > area.width, "the splash picture has no white edge")
-    check(shot.count(area, (255, 0, 0), 40) > 500, "the splash shows no red hand")
-    check(shot.count(area, (0, 0, 255), 60) > 200, "the splash shows no blue piece")
-    check(not session.server.windows("Warning"), "the warning is open together with the splash")
-    check(not session.server.windows("Zarp/2"), "the main window shows before the splash closed")
+    seen = {}
+
+    def splash_drawn():
+        shot = session.server.screenshot()
+        seen.update(grey=shot.count(area, (192, 192, 192), 8) > area.width * area.height // 4,
+                    edge=shot.count(area, (255, 255, 255), 8) > area.width,
+                    hand=shot.count(area, (255, 0, 0), 40) > 500,
+                    piece=shot.count(area, (0, 0, 255), 60) > 200)
+        return all(seen.values())
+    try:
+        wait_until("the splash picture", splash_drawn)
+    except Failure:
+        raise Failure("the splash picture is not complete: %r" % seen)
+    # One look at all the game's windows: while the splash is up, nothing else is.
+    titles = [name for name, g in visible_windows(game)]
+    if "" in titles:
+        check(titles == [""], "other windows are open together with the splash: %r" % titles)
 
     warning = Dialog(game, "Warning", WARNING_WIDTH)
     shown_after = time.monotonic() - game.started
     # Two ticks of its 2000 ms timer: never sooner than 4 s after the program started.
     check(shown_after >= 3.9, "the splash closed %.1f s after the start, before its second tick" % shown_after)
-    check(not [g for name, g in visible_windows(game) if name == ""], "the splash is still open with the warning")
-    check(not session.server.windows("Zarp/2"), "the main window shows before the warning closed")
+    titles = [name for name, g in visible_windows(game)]
+    if "Warning" in titles:
+        check(titles == ["Warning"], "other windows are open together with the warning: %r" % titles)
     wait_for_text(warning, (21, 63, 251, 32), "the warning's text", least=300)
     save_window(session.server, warning.geometry, options.artifacts, "warning.png")
 

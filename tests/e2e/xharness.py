@@ -337,6 +337,12 @@ class Session:
         self.games = []
 
     def __enter__(self):
+        if self.keep:
+            # A picture of an earlier failure would mislead the reader of this run.
+            try:
+                os.remove(os.path.join(self.keep, "failure.png"))
+            except FileNotFoundError:
+                pass
         self.server = XServer(*self.size)
         self.workdir = tempfile.mkdtemp(prefix="zarp2-e2e-")
         return self
