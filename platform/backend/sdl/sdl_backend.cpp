@@ -1,18 +1,35 @@
 // The SDL back end: one real window per surface, and SDL's events in the platform's terms.
 #include "backend/sdl/sdl_backend.h"
 
+#include "backend/sdl/display_loss.h"
 #include "backend/sdl/display_probe.h"
 #include "backend/sdl/event_translator.h"
 #include "backend/sdl/sdl_window.h"
 
 #include <SDL2/SDL.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <map>
 
 namespace pm {
 namespace sdl {
 namespace {
+
+// SDL turns SIGINT and SIGTERM into a quit request that the program answers when it next reads
+// its queue. Once one has been handed on, the next such signal ends the process as it normally
+// would: a program that is stuck, or does not end on the request, can still be stopped.
+void letTheNextSignalEndTheProcess() {
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) != 0) continue;
+        if (current.sa_handler == SIG_IGN || current.sa_handler == SIG_DFL) continue;
+        struct sigaction standard {};
+        standard.sa_handler = SIG_DFL;
+        sigemptyset(&standard.sa_mask);
+        sigaction(signal, &standard, nullptr);
+    }
+}
 
 // SDL's video subsystem for the lifetime of the back end.
 class VideoSession {
@@ -38,6 +55,7 @@ public:
             error = "no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
             return false;
         }
+        if (driver && std::string(driver) == "x11") endProcessWhenDisplayIsLost();
         return true;
     }
     ~VideoSession() {
@@ -131,7 +149,9 @@ public:
                       : remaining == 0 ? SDL_PollEvent(&raw)
                                        : SDL_WaitEventTimeout(&raw, remaining);
             if (!got) return false;
-            if (translator_.translate(raw, event, windows_)) return true;
+            if (!translator_.translate(raw, event, windows_)) continue;
+            if (event.type == BackendEvent::Type::Quit) letTheNextSignalEndTheProcess();
+            return true;
         }
     }
 
