@@ -6,6 +6,8 @@
 #   MONKEY_EVENTS=1000000  random actions in all (0 skips the random play)
 #   MONKEY_PER_SEED=1500   actions of each seed
 #   JOBS=<cores, at most 8> random-play processes side by side
+#   DIFF_SCALE=10          the long differential run of the fast search against the literal
+#                          one: ten times the boards of the normal suite (0 skips it)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -14,8 +16,9 @@ fuzz_seconds="${FUZZ_SECONDS:-60}"
 monkey_events="${MONKEY_EVENTS:-1000000}"
 per_seed="${MONKEY_PER_SEED:-1500}"
 jobs="${JOBS:-$(nproc)}"
+diff_scale="${DIFF_SCALE:-10}"
 [ "$jobs" -gt 8 ] && jobs=8
-for number in "$fuzz_seconds" "$monkey_events" "$per_seed" "$jobs"; do
+for number in "$fuzz_seconds" "$monkey_events" "$per_seed" "$jobs" "$diff_scale"; do
   [[ "$number" =~ ^[0-9]+$ ]] || { echo "reliability: not a number: $number" >&2; exit 2; }
 done
 [ "$per_seed" -gt 0 ] && [ "$jobs" -gt 0 ] || { echo "reliability: MONKEY_PER_SEED and JOBS must be positive" >&2; exit 2; }
@@ -108,6 +111,24 @@ if [ "$monkey_events" -gt 0 ]; then
         v[4], v[6], v[9], v[12], v[15], v[18], v[21], v[23]
     }')"
   summary+=("random play under ASan+UBSan: seeds 1..$seeds, $figures, failing processes $monkey_faults, $((SECONDS - started))s in $jobs processes")
+fi
+
+# ---- Long differential run of the two searches ----
+if [ "$diff_scale" -gt 0 ]; then
+  release_dir="${RELEASE_BUILD_DIR:-build}"
+  echo "== Differential run of the fast search against the literal one (${diff_scale}x the boards)"
+  cmake -S . -B "$release_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$release_dir" -j "$jobs" --target ai_tests >/dev/null
+  started=$SECONDS
+  if ZARP2_DIFF_SCALE="$diff_scale" ZARP2_DIFF_SEED="${DIFF_SEED:-7}" ZARP2_DIFF_BUDGET=20000 \
+      "$release_dir/tests/ai_tests" --gtest_filter='Differential.*' >"$release_dir/differential.log" 2>&1; then
+    summary+=("differential run: ${diff_scale}x the normal boards, seed ${DIFF_SEED:-7}, 0 differences, $((SECONDS - started))s")
+  else
+    failed=1
+    echo "differential run failed, see $release_dir/differential.log" >&2
+    grep -E 'Failure|Expected|Which is' "$release_dir/differential.log" | head -n 20 >&2 || true
+    summary+=("differential run: ${diff_scale}x the normal boards: DIFFERENCES FOUND")
+  fi
 fi
 
 echo
