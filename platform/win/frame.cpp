@@ -254,6 +254,12 @@ MRESULT frameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return used;
         }
         return FALSE;
+    case WM_ENABLE:
+        // A frame disabled under an open menu (a modal dialog came up) closes the menu at once:
+        // the dialog takes the keyboard and the mouse, and the bar must let go of the capture.
+        if (!mp1)
+            if (HWND menu = menuOf(hwnd)) wm->send(menu, WM_ENABLE, FALSE, MPVOID);
+        return 0;
     case WM_ERASEBACKGROUND:
         return FALSE;
     default:

@@ -125,7 +125,11 @@ bool WindowManager::nextInputMessage(QMSG& qmsg) {
         if (e.type != T::MouseMove) {
             // Windows that are disabled, or inside a disabled frame, take no clicks.
             if (!isEnabledForInput(target)) continue;
-            if (e.type == T::MouseDown && active_ != topHandle) activate(topHandle);
+            // A click makes its window the active one, unless that window cannot take input
+            // at all: a menu's pull-down is disabled for that reason, and its clicks belong to
+            // the menu bar holding the capture, in the frame that stays active.
+            if (e.type == T::MouseDown && active_ != topHandle && isEnabledForInput(topHandle))
+                activate(topHandle);
         }
         if (target == topHandle && top->frame && e.type == T::MouseDown && !find(capture_)) {
             // The frame's own decorations: the close box, or a double click on the system-menu

@@ -159,13 +159,6 @@ MRESULT menuBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &update);
         RECTL all{};
         WinQueryWindowRect(hwnd, &all);
-        // A frame disabled under an open menu (a modal dialog came up) repaints its bar: the
-        // menu closes then, since the dialog has taken the keyboard and the mouse.
-        if (bar && bar->state.mode() != MenuState::Mode::Idle &&
-            (!WinIsWindowEnabled(bar->frame) || !WinIsWindowEnabled(hwnd))) {
-            bar->state.cancel();
-            closePullDown(hwnd, *bar);
-        }
         if (bar) drawMenuBar(hps, all, bar->state);
         WinEndPaint(hps);
         return 0;
@@ -196,7 +189,8 @@ MRESULT menuBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         break;
     case WM_SHOW:
     case WM_ENABLE:
-        // A bar that disappears or is disabled takes its pull-down with it.
+        // A bar that disappears or is disabled takes its pull-down with it; so does a bar whose
+        // frame is disabled (the frame passes its WM_ENABLE on).
         if (bar && !mp1 && bar->state.mode() != MenuState::Mode::Idle) {
             bar->state.cancel();
             sync(hwnd, *bar);
