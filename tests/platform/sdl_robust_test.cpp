@@ -346,9 +346,9 @@ struct LossCase {
 };
 std::ostream& operator<<(std::ostream& out, const LossCase& c) { return out << c.what; }
 
-class DisplayLost : public SdlRobust, public ::testing::WithParamInterface<LossCase> {};
+class SdlDisplayLost : public SdlRobust, public ::testing::WithParamInterface<LossCase> {};
 
-TEST_P(DisplayLost, EndsPromptlyWithOneLineOnStandardErrorAndAFailureStatus) {
+TEST_P(SdlDisplayLost, EndsPromptlyWithOneLineOnStandardErrorAndAFailureStatus) {
     auto child = startChild(GetParam().scenario);
     if (HasFailure()) return;
     std::string display = server_->display();
@@ -376,7 +376,7 @@ TEST_P(DisplayLost, EndsPromptlyWithOneLineOnStandardErrorAndAFailureStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sdl, DisplayLost,
+    Screens, SdlDisplayLost,
     ::testing::Values(LossCase{"waiting for input", "idle"},
                       LossCase{"opening and closing windows all the time", "churn"},
                       LossCase{"inside a modal dialog", "modal"}),
@@ -391,9 +391,9 @@ struct SignalCase {
 };
 std::ostream& operator<<(std::ostream& out, const SignalCase& c) { return out << c.name; }
 
-class Signalled : public SdlRobust, public ::testing::WithParamInterface<SignalCase> {};
+class SdlSignalled : public SdlRobust, public ::testing::WithParamInterface<SignalCase> {};
 
-TEST_P(Signalled, EndsThroughItsMessageLoopWithStatusZero) {
+TEST_P(SdlSignalled, EndsThroughItsMessageLoopWithStatusZero) {
     auto child = startChild(GetParam().scenario);
     if (HasFailure()) return;
     child->send(GetParam().signal);
@@ -405,7 +405,7 @@ TEST_P(Signalled, EndsThroughItsMessageLoopWithStatusZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sdl, Signalled,
+    Screens, SdlSignalled,
     ::testing::Values(SignalCase{"TermWhileWaiting", SIGTERM, "idle"},
                       SignalCase{"IntWhileWaiting", SIGINT, "idle"},
                       SignalCase{"TermInAModalDialog", SIGTERM, "modal"},
@@ -414,9 +414,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
 // A program that goes on after the request to quit is ended by the second signal.
-class SignalledTwice : public SdlRobust, public ::testing::WithParamInterface<SignalCase> {};
+class SdlSignalledTwice : public SdlRobust, public ::testing::WithParamInterface<SignalCase> {};
 
-TEST_P(SignalledTwice, TheSecondSignalEndsAProgramThatIgnoredTheFirst) {
+TEST_P(SdlSignalledTwice, TheSecondSignalEndsAProgramThatIgnoredTheFirst) {
     auto child = startChild("stubborn");
     if (HasFailure()) return;
     child->send(GetParam().signal);
@@ -427,7 +427,7 @@ TEST_P(SignalledTwice, TheSecondSignalEndsAProgramThatIgnoredTheFirst) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signal) << describe(status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sdl, SignalledTwice,
+INSTANTIATE_TEST_SUITE_P(Screens, SdlSignalledTwice,
                          ::testing::Values(SignalCase{"Term", SIGTERM, "stubborn"},
                                            SignalCase{"Int", SIGINT, "stubborn"}),
                          [](const ::testing::TestParamInfo<SignalCase>& info) {
