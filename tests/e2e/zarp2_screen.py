@@ -20,6 +20,7 @@ RED_GROUND = (255, 219, 255)     # behind a Red piece
 BLUE_SELECTED = (255, 0, 0)      # a selected piece while Blue moves stands on red
 RED_SELECTED = (0, 0, 255)       # ... while Red moves, on blue
 BLUE_BALL = (0, 0, 255)
+DIALOG_FACE = (192, 192, 192)
 RED_DISC = (255, 73, 0)
 
 START = ["B.....R",
@@ -189,6 +190,16 @@ class Dialog:
         self.s = scale_of(g.width, 2 * template_width, slack=16)
         self.inset = (2 * template_width - g.width // self.s) // 2
         self.height = g.height // self.s
+        if geometry is None:
+            # A person clicks once the dialog has been seen: wait for its face to be drawn.
+            wait_until("the face of %r" % title, self._face_drawn)
+
+    def _face_drawn(self):
+        g = self.geometry
+        shot = self.server.screenshot()
+        samples = [shot.at(g.x + g.width * i // 16, g.y + g.height * j // 16)
+                   for i in range(1, 16) for j in range(1, 16)]
+        return sum(1 for p in samples if close_to(p, DIALOG_FACE, 4)) > len(samples) // 3
 
     def point(self, x, y):
         """Screen position of the dialog-unit point (x, y), origin at the lower left."""
