@@ -1,4 +1,5 @@
-// The X library's handler for a lost connection: one line on standard error, then _exit(1).
+// The X library's handlers: a lost connection ends the process with one line on standard error;
+// SDL's wake-up messages to a window that is already gone are not errors.
 #include "backend/sdl/display_loss.h"
 
 #include <SDL2/SDL.h>
@@ -28,7 +29,30 @@ void writeError(const char* text) {
     _exit(1);
 }
 
+XErrorHandler previousErrorHandler = nullptr;
+
+// SDL 2.26 wakes a waiting event loop by sending a message to a window it remembered; when that
+// window has been destroyed in the meantime, the server answers BadWindow to the X_SendEvent,
+// and the X library's default handler would end the process. Nothing is lost by ignoring that
+// one error: the loop wakes up on its timeout. Every other error goes to the handler before.
+constexpr unsigned char kSendEventRequest = 25; // X_SendEvent
+int onXError(Display* display, XErrorEvent* error) {
+    if (error && error->error_code == BadWindow && error->request_code == kSendEventRequest)
+        return 0;
+    return previousErrorHandler ? previousErrorHandler(display, error) : 0;
+}
+
 } // namespace
+
+void ignoreWakeUpsOfDestroyedWindows() {
+    void* library = SDL_LoadObject("libX11.so.6");
+    if (!library) return;
+    using SetHandler = XErrorHandler (*)(XErrorHandler);
+    auto setHandler = reinterpret_cast<SetHandler>(SDL_LoadFunction(library, "XSetErrorHandler"));
+    if (!setHandler) return;
+    XErrorHandler before = setHandler(onXError);
+    if (before != onXError) previousErrorHandler = before;
+}
 
 void endProcessWhenDisplayIsLost() {
     // Found at run time in the library SDL itself loaded, so the back end adds no link
@@ -40,6 +64,7 @@ void endProcessWhenDisplayIsLost() {
     if (setHandler) setHandler(onLostDisplay);
 }
 #else
+void ignoreWakeUpsOfDestroyedWindows() {}
 void endProcessWhenDisplayIsLost() {}
 #endif
 

@@ -1,4 +1,5 @@
-// Ending the program at once, with one line of explanation, when its X server goes away.
+// The X library's error handling: ending at once when the X server goes away, and ignoring
+// the one harmless error of SDL's event-loop wake-ups.
 #pragma once
 
 namespace pm::sdl {
@@ -7,5 +8,9 @@ namespace pm::sdl {
 // standard error and exit status 1. The X library's own handler calls exit(), whose exit
 // handlers (the graphics drivers' among them) go on talking to the dead connection.
 void endProcessWhenDisplayIsLost();
+
+// On X11, keeps SDL's wake-up message to a window destroyed meanwhile (BadWindow on
+// X_SendEvent) from ending the process; every other X error goes to the handler set before.
+void ignoreWakeUpsOfDestroyedWindows();
 
 } // namespace pm::sdl

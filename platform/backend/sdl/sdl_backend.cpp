@@ -55,7 +55,10 @@ public:
             error = "no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
             return false;
         }
-        if (driver && std::string(driver) == "x11") endProcessWhenDisplayIsLost();
+        if (driver && std::string(driver) == "x11") {
+            endProcessWhenDisplayIsLost();
+            ignoreWakeUpsOfDestroyedWindows();
+        }
         return true;
     }
     ~VideoSession() {
