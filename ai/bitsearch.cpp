@@ -53,22 +53,21 @@ inline Best bestTargets(Bits mover, Bits opponent, Bits near, Bits far)
 
     // Gain of each destination: its opposing neighbours, plus one when a clone reaches it.
     Counts g = neighbourCounts(opponent, byClone);
-    Bits g0 = g.b0, g1 = g.b1, g2 = g.b2, g3 = g.b3;
 
-// Narrow the destinations to the highest gain bit by bit, without branches: which bits
-    // survive is as unpredictable as the positions.
+    // Narrow the destinations to the highest gain bit by bit, without branches: which bits
+    // survive is as unpredictable as the positions. A plane keeps the destinations that have its
+    // bit set, if there are any, and leaves them all otherwise.
     Bits m = reach;
-    Bits keep = m & g3, found3 = keep != 0;
-    m = keep | (m & (found3 - 1));
-    keep = m & g2;
-    Bits found2 = keep != 0;
-    m = keep | (m & (found2 - 1));
-    keep = m & g1;
-    Bits found1 = keep != 0;
-    m = keep | (m & (found1 - 1));
-    keep = m & g0;
-    Bits found0 = keep != 0;
-    m = keep | (m & (found0 - 1));
+    auto narrow = [&m](Bits plane) {
+        Bits keep = m & plane;
+        Bits found = keep != 0;
+        m = keep | (m & (found - 1));
+        return found;
+    };
+    Bits found3 = narrow(g.b3);
+    Bits found2 = narrow(g.b2);
+    Bits found1 = narrow(g.b1);
+    Bits found0 = narrow(g.b0);
     int gain = (int)(found3 * 8 + found2 * 4 + found1 * 2 + found0);
     return Best{gain, m, byClone};
 }
