@@ -59,7 +59,7 @@ HWND loadDialog(HWND parent, HWND owner, PFNWP proc, const DialogSpec& desc, PVO
         return NULLHANDLE;
     }
     state->focusBefore = focusBefore;
-    subclassDialog(dialog, proc ? proc : WinDefDlgProc);
+    WinSubclassWindow(dialog, proc ? proc : WinDefDlgProc);
 
     for (const DialogItemSpec& item : desc.controls) createControl(dialog, item);
 

@@ -1,6 +1,5 @@
 // The default dialog procedure and the dialog-item message shortcut.
 #include "dlg/dlg_keyboard.h"
-#include "dlg/dlg_layout.h"
 #include "dlg/dlg_state.h"
 
 using namespace pm;

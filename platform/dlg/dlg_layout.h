@@ -1,4 +1,4 @@
-// Where a dialog appears on the screen, and how its window procedure becomes the dialog's own.
+// Where a dialog appears on the screen, and the making of a dialog from its parsed template.
 #pragma once
 
 #include "dlg/dlg_template.h"
@@ -14,12 +14,6 @@ struct DialogPlacement {
 // owner is still being created); either way wholly on the screen. A dialog inside another
 // window stands at its template position there.
 DialogPlacement placeDialog(HWND parent, HWND ownerFrame, const DialogItemSpec& frame);
-
-// Makes proc the dialog window's procedure; WinDefDlgProc passes on what proc leaves to the
-// window's own class.
-void subclassDialog(HWND dialog, PFNWP proc);
-// The procedure of the dialog window's class (the frame's), or null.
-PFNWP classProcedure(HWND dialog);
 
 HWND loadDialog(HWND parent, HWND owner, PFNWP proc, const DialogSpec& desc, PVOID params);
 

@@ -1,6 +1,5 @@
 // The dialog manager's record of the dialogs that exist, kept beside the window manager's own
 // window table and emptied whenever the platform is started afresh.
-#include "dlg/dlg_layout.h"
 #include "dlg/dlg_state.h"
 
 #include "win/window_manager.h"
@@ -57,8 +56,6 @@ DialogTable& table() {
 DialogState* attachDialogState(HWND hwnd) { return table().attach(hwnd); }
 
 DialogState* dialogState(HWND hwnd) { return table().find(hwnd); }
-
-void subclassDialog(HWND dialog, PFNWP proc) { WinSubclassWindow(dialog, proc); }
 
 PFNWP classProcedure(HWND dialog) {
     WindowManager* wm = windowManager();

@@ -17,4 +17,8 @@ DialogState* attachDialogState(HWND hwnd);
 // The dialog's state, or null when hwnd is not (or no longer) a dialog.
 DialogState* dialogState(HWND hwnd);
 
+// The procedure of the dialog window's class (the frame's), or null. The dialog's own procedure
+// is subclassed over it, and WinDefDlgProc passes on to it what that procedure leaves.
+PFNWP classProcedure(HWND dialog);
+
 } // namespace pm::dlg
