@@ -19,12 +19,8 @@ const MENUITEMTEMPLATE kMenuItems[] = {
 };
 const MENUTEMPLATE kMenu = {kMenuItems, 2, 437};
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public spy::SpyTest {
 protected:
-    void SetUp() override { spy::reset(); }
-    void TearDown() override { spy::reset(); }
-    pm::HeadlessDriver driver;
-    HAB hab = 0;
     HWND frame = NULLHANDLE;
     HWND client = NULLHANDLE;
 

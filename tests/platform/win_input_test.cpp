@@ -14,12 +14,8 @@ const ACCEL kAccels[] = {
 };
 const ACCELTABLE kAccelTable = {kAccels, 5, 437};
 
-class InputTest : public ::testing::Test {
+class InputTest : public spy::SpyTest {
 protected:
-    void SetUp() override { spy::reset(); }
-    void TearDown() override { spy::reset(); }
-    pm::HeadlessDriver driver;
-    HAB hab = 0;
     HWND frame = NULLHANDLE;
     HWND client = NULLHANDLE;
     HWND menu = NULLHANDLE; // a Spy window standing in for the menu bar

@@ -6,12 +6,8 @@
 
 namespace {
 
-class PaintTest : public ::testing::Test {
+class PaintTest : public spy::SpyTest {
 protected:
-    void SetUp() override { spy::reset(); }
-    void TearDown() override { spy::reset(); }
-    pm::HeadlessDriver driver;
-    HAB hab = 0;
     HWND top = NULLHANDLE;
 
     void run() {

@@ -8,12 +8,8 @@ namespace {
 
 using spy::Entry;
 
-class QueueTest : public ::testing::Test {
+class QueueTest : public spy::SpyTest {
 protected:
-    void SetUp() override { spy::reset(); }
-    void TearDown() override { spy::reset(); }
-    pm::HeadlessDriver driver;
-    HAB hab = 0;
     HWND window = NULLHANDLE;
 
     // Runs the script with one shown top-level Spy window of 100 x 80 pixels.

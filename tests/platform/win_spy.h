@@ -6,6 +6,8 @@
 #include "backend/headless/driver.h"
 #include "pm.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -73,5 +75,15 @@ inline void loop(HAB hab) {
     QMSG q;
     while (WinGetMsg(hab, &q, NULLHANDLE, 0, 0)) WinDispatchMsg(hab, &q);
 }
+
+// The base of a message-sequence test: a headless driver to run the script on, the anchor block
+// the script's spy::start() gives, and a log and handlers emptied before and after each test.
+class SpyTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+    pm::HeadlessDriver driver;
+    HAB hab = 0;
+};
 
 } // namespace spy
