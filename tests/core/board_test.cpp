@@ -23,6 +23,19 @@ protected:
         return n;
     }
     static int boardRepaints() { return fake::count(fake::Kind::Invalidate); }
+
+    // A fresh platform and every cell Red but the empty (x, y), with Blue to move.
+    static void blueToMoveOnRedBoardBut(int16_t x, int16_t y)
+    {
+        fake::reset();
+        for (auto& column : board)
+            for (Cell& cell : column)
+                cell.owner = SIDE_RED;
+        board[x][y].owner = SIDE_NONE;
+        game.redCount = 48;
+        game.blueCount = 0;
+        game.turn = SIDE_BLUE;
+    }
 };
 
 TEST_F(BoardModel, ResetLeavesTheFourCornersAndEveryCellDirty)
@@ -175,15 +188,7 @@ TEST_F(BoardModel, PlayAtConvertsEveryOpponentAroundTheDestination)
     };
     for (const NeighbourCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "destination " << c.x << "," << c.y);
-        fake::reset();
-        // Everything Red except the destination; Blue moves.
-        for (auto& column : board)
-            for (Cell& cell : column)
-                cell.owner = SIDE_RED;
-        board[c.x][c.y].owner = SIDE_NONE;
-        game.redCount = 48;
-        game.blueCount = 0;
-        game.turn = SIDE_BLUE;
+        blueToMoveOnRedBoardBut(c.x, c.y);
         playAt(c.x, c.y, fake::kClient);
         EXPECT_EQ(game.blueCount, 1 + c.onBoard);
         EXPECT_EQ(game.redCount, 48 - c.onBoard);
@@ -217,13 +222,7 @@ TEST_F(BoardModel, PlayAtVisitsTheNeighboursInItsFixedOrder)
     };
     for (const OrderCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "destination " << c.x << "," << c.y);
-        fake::reset();
-        for (auto& column : board)
-            for (Cell& cell : column)
-                cell.owner = SIDE_RED;
-        board[c.x][c.y].owner = SIDE_NONE;
-        game.redCount = 48;
-        game.turn = SIDE_BLUE;
+        blueToMoveOnRedBoardBut(c.x, c.y);
         playAt(c.x, c.y, fake::kClient);
         std::vector<std::pair<int, int>> requests;
         for (const fake::Call& call : fake::calls) {
