@@ -146,7 +146,7 @@ inline void pickTied(Bits mover, const Best& best, int k, int& from, int& to)
 inline void drawIf(bool draw)
 {
     uint32_t now = randomState;
-    uint32_t next = now * 22695477u + 1u;
+    uint32_t next = nextRandomState(now);
     randomState = draw ? next : now;
 }
 

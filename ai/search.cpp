@@ -5,7 +5,7 @@ uint32_t randomState = 1;
 
 int32_t nextRandom()
 {
-    randomState = randomState * 22695477u + 1u;
+    randomState = nextRandomState(randomState);
     return (int32_t)(randomState & 0x7FFFFFFFu);
 }
 

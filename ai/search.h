@@ -17,6 +17,12 @@ struct MoveList {
 // The tie-break generator's state: 1 at program start, changed only by nextRandom.
 extern uint32_t randomState;
 
+// The generator's step: the state that follows `state`.
+constexpr uint32_t nextRandomState(uint32_t state)
+{
+    return state * 22695477u + 1u;
+}
+
 void loadSearchBoard(const Board& from, SearchBoard& to);
 void chooseMove(const SearchBoard& given, int32_t side, int32_t depth, Move& result);
 void applySearchMove(SearchBoard& b, const Move& move, int32_t& blueCount, int32_t& redCount);

@@ -164,7 +164,7 @@ uint64_t drawsBetween(uint32_t from, uint32_t to)
 {
     uint64_t n = 0;
     while (from != to) {
-        from = from * 22695477u + 1u;
+        from = nextRandomState(from);
         n++;
     }
     return n;
