@@ -37,8 +37,6 @@ public:
 
     int ascender() const { return ascender_; }
     int descender() const { return descender_; }
-    int lineHeight() const { return ascender_ + descender_; }
-    int pixelSize() const { return pixelSize_; }
 
     // Text is in code page 437, one byte a character.
     const Glyph& glyph(unsigned char c);
