@@ -379,6 +379,100 @@ def finish_game(session, options, button):
     quit_with_alt_f4(game)
 
 
+@scenario
+def one_player_games_at_each_strength(session, options):
+    """Blue plays greedily against the computer at each strength until a winner dialog opens,
+    whose title must match the pieces on the board; New Game then shows the start board."""
+    notice_title = "No More Moves"
+    titles = {"B": "Blue Wins!!!!!!", "R": "Red Wins!!!!!!", "=": "Nobody Wins :("}
+    for level in "0123":
+        game = session.start(profile={"Options": {"Number": "1", "Level": level, "Who's first": "0"},
+                                      "Preferences": {"Disable warning": "1"}})
+        main = MainWindow(game)
+        main.wait_for(START, "B", "at the start")
+        winner_title = None
+        for _ in range(80):
+            # Blue to move with a whole board on the screen, or the game is over.
+            def settled():
+                open_winners = [t for t in titles.values() if session.server.windows(t)]
+                if open_winners:
+                    return ("over", open_winners)
+                if session.server.windows(notice_title):
+                    session.server.key("Return")
+                    return None
+                shot = session.server.screenshot()
+                board = main.read_board(shot)
+                if main.read_turn(shot) == "B" and "?" not in "".join(board):
+                    return ("move", board)
+                return None
+            state, value = wait_until("Blue's turn or a winner at level %s" % level, settled)
+            if state == "over":
+                check(len(value) == 1, "more than one winner dialog is open: %r" % value)
+                winner_title = value[0]
+                break
+            board = value
+            move = greedy_blue_move(board)
+            if move is None:
+                session.server.key("F9")
+                wait_until("the computer's answer to Blue's pass",
+                           lambda: main.read_turn(session.server.screenshot()) != "B"
+                           or any(session.server.windows(t) for t in titles.values())
+                           or main.read_board(session.server.screenshot()) != board)
+                continue
+            (sx, sy), (tx, ty) = move
+            main.click_cell(sx, sy)
+            main.click_cell(tx, ty)
+            # The computer may answer before the screen is read, so any new board without a
+            # selection mark shows that the move was played.
+            def moved():
+                seen = "".join(main.read_board(session.server.screenshot()))
+                return (seen != "".join(board) and "b" not in seen and "?" not in seen) or \
+                    any(session.server.windows(t) for t in titles.values())
+            wait_until("Blue's move to (%d, %d) at level %s" % (tx, ty, level), moved)
+        check(winner_title is not None, "no winner dialog after 80 Blue moves at level %s" % level)
+        # The dialog covers part of the board: move it aside (the board then redraws in full)
+        # and read the final position.
+        dialog_window = session.server.windows(winner_title)[0]
+        session.server.xdotool("windowmove", dialog_window, 1300, 600)
+
+        def final_board():
+            seen = main.read_board(session.server.screenshot())
+            return seen if "?" not in "".join(seen) else None
+        final = wait_until("the final board beside the winner dialog", final_board)
+        blue, red = count_pieces(final, "Bb"), count_pieces(final, "Rr")
+        expected = titles["B" if blue > red else "R" if red > blue else "="]
+        check(winner_title == expected, "level %s: %r opened for Blue %d, Red %d" %
+              (level, winner_title, blue, red))
+        check(blue + red == 49 or blue == 0 or red == 0,
+              "level %s: a winner dialog on a board that is not over (Blue %d, Red %d)" % (level, blue, red))
+        winner = Dialog(game, winner_title, WINNER_WIDTH)
+        winner.click(WINNER_NEW_GAME)
+        winner.wait_closed()
+        main.wait_for(START, "B", "after New Game at level %s" % level)
+        quit_with_alt_f4(game)
+
+
+def greedy_blue_move(board):
+    """The Blue move that leaves Blue the most pieces at once (clones first), or None."""
+    best, best_gain = None, -1
+    for y in range(7):
+        for x in range(7):
+            if board[y][x] not in "Bb":
+                continue
+            for ty in range(max(0, y - 2), min(7, y + 3)):
+                for tx in range(max(0, x - 2), min(7, x + 3)):
+                    if board[ty][tx] != ".":
+                        continue
+                    clone = max(abs(tx - x), abs(ty - y)) == 1
+                    taken = sum(1 for ny in range(max(0, ty - 1), min(7, ty + 2))
+                                for nx in range(max(0, tx - 1), min(7, tx + 2))
+                                if board[ny][nx] in "Rr")
+                    gain = taken + (1 if clone else 0)
+                    if gain > best_gain:
+                        best, best_gain = ((x, y), (tx, ty)), gain
+    return best
+
+
 # ---------------------------------------------------------------------------------------------
 # Dialogs
 
