@@ -2,6 +2,7 @@
 // SIGTERM or SIGINT: it ends promptly, in every state, instead of spinning or hanging.
 #include "backend/sdl/sdl_backend.h"
 #include "pm.h"
+#include "xvfb_server.h"
 
 #include <gtest/gtest.h>
 
@@ -161,57 +162,6 @@ bool waitForEnd(pid_t pid, int& status, int ms) {
     return false;
 }
 
-// A private X server that the test may take away while a client is connected.
-class XServer {
-public:
-    XServer() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            int quiet = open("/dev/null", O_WRONLY);
-            if (quiet >= 0) dup2(quiet, STDERR_FILENO);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                   "-nolisten", "tcp", "-noreset", (char*)nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        if (pid < 0) {
-            close(fds[0]);
-            return;
-        }
-        pid_ = pid;
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~XServer() { stop(); }
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-
-    const std::string& display() const { return display_; }
-
-    // Ends the server as a shutdown does; one that does not go within two seconds is killed.
-    void stop() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        int status;
-        if (!waitForEnd(pid_, status, 2000)) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
 // The child program on the server's display, with its standard error and its "ready" pipe.
 class Child {
 public:
@@ -317,7 +267,7 @@ class SdlRobust : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!haveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is needed (scripts/install-deps.sh)";
-        server_ = std::make_unique<XServer>();
+        server_ = std::make_unique<XvfbServer>();
         ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
     }
 
@@ -328,7 +278,7 @@ protected:
         return child;
     }
 
-    std::unique_ptr<XServer> server_;
+    std::unique_ptr<XvfbServer> server_;
 };
 
 std::string describe(int status) {

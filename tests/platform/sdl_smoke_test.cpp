@@ -2,6 +2,7 @@
 #include "backend/sdl/sdl_backend.h"
 
 #include "pmwin.h"
+#include "xvfb_server.h"
 
 #include <gtest/gtest.h>
 
@@ -22,58 +23,6 @@ bool haveProgram(const char* name) {
     std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
 }
-
-// A private X server for one test, with the screen size and resolution the test needs. The
-// server picks a free display itself and says which (-displayfd) once it accepts clients.
-class XvfbServer {
-public:
-    XvfbServer(const std::string& screen, int dpi) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            int quiet = open("/dev/null", O_WRONLY);
-            if (quiet >= 0) dup2(quiet, STDERR_FILENO);
-            std::string fd = std::to_string(fds[1]);
-            std::string dpiText = std::to_string(dpi);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                   "-dpi", dpiText.c_str(), "-nolisten", "tcp", "-noreset", (char*)nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        if (pid < 0) {
-            close(fds[0]);
-            return;
-        }
-        pid_ = pid;
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~XvfbServer() {
-        if (pid_ <= 0) return;
-        // A server still writing to a client that no longer reads never gets round to its
-        // SIGTERM handler, so it gets two seconds and then SIGKILL.
-        kill(pid_, SIGTERM);
-        for (int i = 0; i < 200; ++i) {
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-            usleep(10000);
-        }
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    XvfbServer(const XvfbServer&) = delete;
-    XvfbServer& operator=(const XvfbServer&) = delete;
-
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 // The whole screen as the X server has it, read with xwd (independent of SDL).
 struct Screenshot {
