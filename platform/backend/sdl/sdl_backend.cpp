@@ -4,6 +4,7 @@
 #include "backend/sdl/display_loss.h"
 #include "backend/sdl/display_probe.h"
 #include "backend/sdl/event_translator.h"
+#include "backend/sdl/quit_signals.h"
 #include "backend/sdl/sdl_window.h"
 
 #include <SDL2/SDL.h>
@@ -16,8 +17,8 @@ namespace pm {
 namespace sdl {
 namespace {
 
-// SDL turns SIGINT and SIGTERM into a quit request that the program answers when it next reads
-// its queue. Once one has been handed on, the next such signal ends the process as it normally
+// SIGINT and SIGTERM arrive as a quit request that the program answers when it next reads its
+// queue (QuitSignals). Once one has been handed on, the next such signal ends the process as it normally
 // would: a program that is stuck, or does not end on the request, can still be stopped.
 void letTheNextSignalEndTheProcess() {
     for (int signal : {SIGINT, SIGTERM}) {
@@ -39,11 +40,13 @@ public:
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // QuitSignals takes them
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("Cannot open the display: ") + SDL_GetError();
             return false;
         }
         started_ = true;
+        signals_.start();
         // Without a display SDL falls back to drivers that show nothing ("offscreen", "dummy");
         // a game nobody can see would run on unnoticed, so those count as no display unless the
         // user asked for one of them by name.
@@ -62,11 +65,13 @@ public:
         return true;
     }
     ~VideoSession() {
+        signals_.stop();
         if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
 private:
     bool started_ = false;
+    QuitSignals signals_;
 };
 
 class SdlBackend final : public Backend {

@@ -1,0 +1,36 @@
+// SIGINT and SIGTERM as a quit request in SDL's event queue, delivered even to a program that
+// is asleep waiting for input.
+#pragma once
+
+#include <thread>
+
+namespace pm::sdl {
+
+// While it lives, SIGINT and SIGTERM (where they are not ignored) put a quit request in SDL's
+// queue. SDL's own handlers only mark the request for its next look at the queue, so a signal
+// that lands just before the program goes to sleep waiting for input is not noticed until some
+// other event comes, which on an idle screen may be never. Here the handler writes to a pipe and
+// a small thread posts the request, which wakes the waiting program at once.
+class QuitSignals {
+public:
+    QuitSignals() = default;
+    ~QuitSignals() { stop(); }
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+
+    // Installs the handlers; call once SDL's event queue is running. Answers false when the
+    // pipe or the thread cannot be made (the signals then keep their usual effect).
+    bool start();
+
+    // Gives the signals back their usual effect and ends the thread; before SDL's queue ends.
+    void stop();
+
+private:
+    void run();
+
+    std::thread poster_;
+    int pipe_[2] = {-1, -1};
+    bool installed_[2] = {false, false};
+};
+
+} // namespace pm::sdl
