@@ -9,28 +9,12 @@
 
 #include <SDL2/SDL.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <map>
 
 namespace pm {
 namespace sdl {
 namespace {
-
-// SIGINT and SIGTERM arrive as a quit request that the program answers when it next reads its
-// queue (QuitSignals). Once one has been handed on, the next such signal ends the process as it normally
-// would: a program that is stuck, or does not end on the request, can still be stopped.
-void letTheNextSignalEndTheProcess() {
-    for (int signal : {SIGINT, SIGTERM}) {
-        struct sigaction current {};
-        if (sigaction(signal, nullptr, &current) != 0) continue;
-        if (current.sa_handler == SIG_IGN || current.sa_handler == SIG_DFL) continue;
-        struct sigaction standard {};
-        standard.sa_handler = SIG_DFL;
-        sigemptyset(&standard.sa_mask);
-        sigaction(signal, &standard, nullptr);
-    }
-}
 
 // SDL's video subsystem for the lifetime of the back end.
 class VideoSession {
@@ -64,6 +48,13 @@ public:
         }
         return true;
     }
+
+    // SIGINT and SIGTERM arrive as a quit request that the program answers when it next reads
+    // its queue. Once one has been handed on, the next such signal ends the process as it
+    // normally would: a program that is stuck, or does not end on the request, can still be
+    // stopped.
+    void quitRequestHandedOn() { signals_.stop(); }
+
     ~VideoSession() {
         signals_.stop();
         if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -158,7 +149,7 @@ public:
                                        : SDL_WaitEventTimeout(&raw, remaining);
             if (!got) return false;
             if (!translator_.translate(raw, event, windows_)) continue;
-            if (event.type == BackendEvent::Type::Quit) letTheNextSignalEndTheProcess();
+            if (event.type == BackendEvent::Type::Quit) session_.quitRequestHandedOn();
             return true;
         }
     }
