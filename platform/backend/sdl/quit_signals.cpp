@@ -79,6 +79,8 @@ void QuitSignals::run() {
         ssize_t got = read(pipe_[0], &what, 1);
         if (got < 0 && errno == EINTR) continue;
         if (got != 1) return;
+        // Signals that come while a request still waits in the queue are that one request.
+        if (SDL_HasEvent(SDL_QUIT)) continue;
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         quit.quit.timestamp = SDL_GetTicks();
