@@ -30,7 +30,6 @@ public:
             return false;
         }
         started_ = true;
-        signals_.start();
         // Without a display SDL falls back to drivers that show nothing ("offscreen", "dummy");
         // a game nobody can see would run on unnoticed, so those count as no display unless the
         // user asked for one of them by name.
@@ -46,6 +45,7 @@ public:
             endProcessWhenDisplayIsLost();
             ignoreWakeUpsOfDestroyedWindows();
         }
+        signals_.start(); // only for a session that is going to be used
         return true;
     }
 
