@@ -13,7 +13,13 @@ namespace pm {
 
 using SurfaceId = uint32_t; // 0 is no surface
 
-enum class SurfaceKind { Frame, Dialog, Popup };
+// What a top-level surface is, so a host window manager can treat it as such.
+enum class SurfaceKind {
+    Frame,    // a main window: title bar and border by the host, resizable as requested
+    Untitled, // a frame without a title bar (a splash): no title bar, no border, no task-bar entry
+    Dialog,   // a dialog: fixed size, transient for its owner and kept above it
+    Popup     // a menu's pull-down: not managed by the host, above everything
+};
 
 struct SurfaceSpec {
     SurfaceKind kind = SurfaceKind::Frame;
@@ -25,7 +31,8 @@ struct SurfaceSpec {
     int width = 0;
     int height = 0;
     bool resizable = false;
-    SurfaceId owner = 0; // a dialog or popup stays above its owner
+    // The owner's top-level surface: a dialog, an untitled frame or a popup stays above it.
+    SurfaceId owner = 0;
 };
 
 // Modifier bits of key events (same meaning as the KC_SHIFT / KC_CTRL / KC_ALT flags).

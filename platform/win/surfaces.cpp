@@ -13,7 +13,9 @@ FrameInsets hostHiddenInsets(Backend& backend, const Window& w) {
 
 void WindowManager::createSurface(Window& w) {
     SurfaceSpec request;
-    if (w.frame)
+    if (w.frame && !(w.frame->flags & FCF_TITLEBAR))
+        request.kind = SurfaceKind::Untitled;
+    else if (w.frame)
         request.kind = isDialogFrame(w) ? SurfaceKind::Dialog : SurfaceKind::Frame;
     else
         request.kind = SurfaceKind::Popup;

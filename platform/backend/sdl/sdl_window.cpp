@@ -24,6 +24,9 @@ uint32_t windowFlags(const SurfaceSpec& request) {
     case SurfaceKind::Frame:
         if (request.resizable) flags |= SDL_WINDOW_RESIZABLE;
         break;
+    case SurfaceKind::Untitled:
+        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+        break;
     case SurfaceKind::Dialog:
         break;
     case SurfaceKind::Popup:
