@@ -4,7 +4,12 @@
 #include "win/frame.h"
 #include "win/window_manager.h"
 
+#include <algorithm>
+
 namespace pm {
+
+// A surface is never larger than the window's picture can be.
+static int surfaceSide(int side) { return std::clamp(side, 1, Framebuffer::kMaxSide); }
 
 FrameInsets hostHiddenInsets(Backend& backend, const Window& w) {
     if (!backend.hostDecorations() || !w.frame) return {};
@@ -23,8 +28,8 @@ void WindowManager::createSurface(Window& w) {
     FrameInsets hidden = hostHiddenInsets(*backend_, w);
     request.x = w.x + hidden.left;
     request.y = backend_->screenHeight() - (w.y + w.cy) + hidden.top;
-    request.width = std::max(1, static_cast<int>(w.cx) - hidden.left - hidden.right);
-    request.height = std::max(1, static_cast<int>(w.cy) - hidden.top - hidden.bottom);
+    request.width = surfaceSide(static_cast<int>(w.cx) - hidden.left - hidden.right);
+    request.height = surfaceSide(static_cast<int>(w.cy) - hidden.top - hidden.bottom);
     request.resizable = w.frame && (w.frame->flags & FCF_SIZEBORDER);
     if (Window* ownerTop = topLevelOf(w.owner)) request.owner = ownerTop->surface;
     w.surface = backend_->createSurface(request);
@@ -36,8 +41,8 @@ void WindowManager::placeSurface(Window& w) {
     FrameInsets hidden = hostHiddenInsets(*backend_, w);
     backend_->placeSurface(w.surface, w.x + hidden.left,
                            backend_->screenHeight() - (w.y + w.cy) + hidden.top,
-                           std::max(1, static_cast<int>(w.cx) - hidden.left - hidden.right),
-                           std::max(1, static_cast<int>(w.cy) - hidden.top - hidden.bottom));
+                           surfaceSide(static_cast<int>(w.cx) - hidden.left - hidden.right),
+                           surfaceSide(static_cast<int>(w.cy) - hidden.top - hidden.bottom));
     w.pictureChanged = true;
 }
 

@@ -1,0 +1,121 @@
+// The framebuffer's memory: given back when a window shrinks, bounded per side, and an
+// allocation that fails leaves an empty picture instead of ending the program.
+#include "gpi/framebuffer.h"
+#include "win/window_manager.h"
+#include "win_spy.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+
+namespace {
+
+using pm::Framebuffer;
+
+TEST(Framebuffer, ShrinkingGivesTheMemoryBack) {
+    Framebuffer fb(4000, 3000, 0x123456);
+    ASSERT_GE(fb.capacityBytes(), 4000u * 3000u * 4u);
+    fb.resize(300, 200, 0xC0C0C0);
+    EXPECT_EQ(fb.width(), 300);
+    EXPECT_EQ(fb.height(), 200);
+    EXPECT_LE(fb.capacityBytes(), 300u * 200u * 4u);
+    EXPECT_EQ(fb.at(299, 199), 0xC0C0C0u) << "the new picture is filled";
+    fb.resize(0, 0);
+    EXPECT_EQ(fb.capacityBytes(), 0u);
+}
+
+TEST(Framebuffer, SidesAreBoundedAndNegativeSizesEmpty) {
+    const struct {
+        int width, height, expectedWidth, expectedHeight;
+    } cases[] = {
+        {100000, 2, Framebuffer::kMaxSide, 2},
+        {3, 40000, 3, Framebuffer::kMaxSide},
+        {-5, 10, 0, 10},
+        {10, -1, 10, 0},
+    };
+    for (const auto& c : cases) {
+        Framebuffer fb(c.width, c.height);
+        EXPECT_EQ(fb.width(), c.expectedWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(fb.height(), c.expectedHeight) << c.width << " x " << c.height;
+        fb.set(c.expectedWidth - 1, c.expectedHeight - 1, 1); // the last pixel is there
+        EXPECT_EQ(fb.at(c.expectedWidth - 1, c.expectedHeight - 1),
+                  c.expectedWidth > 0 && c.expectedHeight > 0 ? 1u : 0u);
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZARP2_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZARP2_ASAN 1
+#endif
+#endif
+
+[[noreturn]] void resizeWithLittleMemory() {
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = 256u << 20;
+    setrlimit(RLIMIT_AS, &limit);
+    Framebuffer fb(640, 480, 7);
+    fb.resize(Framebuffer::kMaxSide, Framebuffer::kMaxSide); // 1 GiB
+    bool empty = fb.width() == 0 && fb.height() == 0 && fb.at(0, 0) == 0;
+    fb.set(0, 0, 1); // drawing into it does nothing
+    fb.resize(640, 480, 9);
+    std::exit(empty && fb.at(639, 479) == 9 ? 0 : 1);
+}
+
+TEST(FramebufferDeathTest, MemoryThatCannotBeHadLeavesAnEmptyPicture) {
+#ifdef ZARP2_ASAN
+    GTEST_SKIP() << "the address sanitizer ends the process on a failed allocation by design";
+#else
+    // In a child process with little address space, the largest picture cannot be had.
+    EXPECT_EXIT(resizeWithLittleMemory(), ::testing::ExitedWithCode(0), "");
+#endif
+}
+
+class FramebufferWindowTest : public spy::SpyTest {};
+
+// A frame made huge and then small again holds only the memory of its small picture.
+TEST_F(FramebufferWindowTest, AFrameResizedHugeAndBackHoldsOnlyWhatItShows) {
+    HWND frame = NULLHANDLE;
+    driver.then([&] {
+        WinSetWindowPos(frame, HWND_TOP, 0, 0, 20000, 300, SWP_SIZE);
+    });
+    driver.then([&] {
+        const pm::Window* top = pm::windowManager()->topLevelOf(frame);
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(top->framebuffer.width(), Framebuffer::kMaxSide) << "the picture is cut";
+        EXPECT_EQ(top->framebuffer.height(), 300);
+        WinSetWindowPos(frame, HWND_TOP, 0, 0, 3000, 2500, SWP_SIZE);
+    });
+    driver.then([&] {
+        const pm::Window* top = pm::windowManager()->topLevelOf(frame);
+        ASSERT_NE(top, nullptr);
+        EXPECT_GE(top->framebuffer.capacityBytes(), 3000u * 2500u * 4u);
+        WinSetWindowPos(frame, HWND_TOP, 0, 0, 548, 394, SWP_SIZE);
+    });
+    driver.then([&] {
+        const pm::Window* top = pm::windowManager()->topLevelOf(frame);
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(top->framebuffer.width(), 548);
+        EXPECT_LE(top->framebuffer.capacityBytes(), 548u * 394u * 4u);
+        WinPostMsg(frame, WM_CLOSE, 0, 0);
+    });
+    int result = driver.run([&] {
+        hab = spy::start();
+        ULONG flags = FCF_TITLEBAR | FCF_SIZEBORDER;
+        HWND client = NULLHANDLE;
+        frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Spy", "Big", 0, NULLHANDLE,
+                                   1, &client);
+        WinSetWindowPos(frame, HWND_TOP, 40, 40, 548, 394, SWP_SIZE);
+        spy::loop(hab);
+        WinDestroyWindow(frame);
+        WinTerminate(hab);
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(driver.error(), "");
+}
+
+} // namespace
