@@ -1,7 +1,10 @@
 // Fuzz target: any bytes as "zarp2.ini", then the reads the game makes at start-up, the writes
-// of its two dialogs, and checks that the file reads back with nothing lost.
+// of its two dialogs, and checks that a profile keeps every line but the values written, and
+// that anything else is left alone.
 #include "pmshl.h"
 #include "prf/ini_format.h"
+#include "prf/profile_file.h"
+#include "prf/profile_registry.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +15,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 #include <unistd.h> // mkdtemp
 
 namespace fs = std::filesystem;
-using pm::prf::IniData;
+using pm::prf::ProfileText;
 
 namespace {
 
@@ -58,21 +64,52 @@ std::string fileText()
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-bool sameData(const IniData& a, const IniData& b)
+// The lines of a text, each with its line end.
+std::vector<std::string_view> linesOf(std::string_view text)
 {
-    if (a.applications().size() != b.applications().size())
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(0, end));
+        text.remove_prefix(end);
+    }
+    return lines;
+}
+
+std::string_view bodyOf(std::string_view line)
+{
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    return line;
+}
+
+// Whether every line of the original that is not one of the written keys is still there, in
+// its order.
+bool keepsTheOtherLines(std::string_view original, std::string_view rewritten)
+{
+    auto isWritten = [](std::string_view line) {
+        for (const char* key : {"Who's first", "Level", "Number", "Disable warning"})
+            if (line.find(key) != std::string_view::npos)
+                return true;
         return false;
-    for (size_t i = 0; i < a.applications().size(); i++) {
-        const auto& x = a.applications()[i];
-        const auto& y = b.applications()[i];
-        if (x.name != y.name || x.keys != y.keys)
+    };
+    auto after = linesOf(rewritten);
+    size_t at = 0;
+    for (std::string_view line : linesOf(original)) {
+        if (isWritten(line))
+            continue;
+        while (at < after.size() && bodyOf(after[at]) != bodyOf(line))
+            at++;
+        if (at == after.size())
             return false;
+        at++;
     }
     return true;
 }
 
 // One read as the game makes it: a 2-byte buffer, and only its first character counts.
-char gameRead(HINI profile, const IniData& stored, const char* application, const char* key,
+char gameRead(HINI profile, const ProfileText& stored, const char* application, const char* key,
               const char* fallback)
 {
     char buffer[3] = {'X', 'X', 'X'};
@@ -92,16 +129,24 @@ char gameRead(HINI profile, const IniData& stored, const char* application, cons
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const bool quiet = [] {
+        pm::prf::ProfileRegistry::instance().setReporterForTesting([](const std::string&) {});
+        return true;
+    }();
+    (void)quiet;
     const std::string original(reinterpret_cast<const char*>(data), size);
     {
         std::ofstream out(profilePath(), std::ios::binary | std::ios::trunc);
         out.write(original.data(), static_cast<std::streamsize>(original.size()));
     }
-    const IniData stored = pm::prf::parseIni(original);
+    const ProfileText parsed = ProfileText::parse(original);
+    const bool ours = parsed.isProfile() && original.size() <= pm::prf::kMaxProfileBytes;
+    // What is not a profile reads as the defaults.
+    const ProfileText stored = parsed.isProfile() ? parsed : ProfileText::parse("");
 
-    // Writing what was read and reading it again gives the same data.
-    if (!sameData(pm::prf::parseIni(pm::prf::formatIni(stored)), stored))
-        fail("formatting and parsing again changed the data");
+    // Reading and writing back, unchanged, gives the same bytes.
+    if (parsed.text() != original)
+        fail("reading and writing back changed the text");
 
     // Start-up: the four reads.
     HINI profile = PrfOpenProfile(NULLHANDLE, profilePath().c_str());
@@ -127,18 +172,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     profile = PrfOpenProfile(NULLHANDLE, profilePath().c_str());
     PrfWriteProfileString(profile, "Preferences", "Disable warning", "1");
     const bool warningSaved = PrfCloseProfile(profile) == TRUE;
+    if (std::distance(fs::directory_iterator(workDirectory()), {}) != 1)
+        fail("a temporary file was left behind");
+    const std::string rewritten = fileText();
+    if (!ours) {
+        if (optionsSaved || warningSaved)
+            fail("a file that is not a profile was reported as saved");
+        if (rewritten != original)
+            fail("a file that is not a profile was changed");
+        return 0;
+    }
     if (!optionsSaved || !warningSaved)
-        fail("a write to a plain file in a writable directory failed");
+        fail("a write to a profile in a writable directory failed");
 
-    // Everything else is kept, and the four keys hold what was written.
-    IniData expected = stored;
+    // The four keys hold what was written, every other key what it held.
+    ProfileText expected = stored;
     expected.set("Options", "Who's first", whoFirst);
     expected.set("Options", "Level", levelDigit);
     expected.set("Options", "Number", numberDigit);
     expected.set("Preferences", "Disable warning", "1");
-    if (!sameData(pm::prf::parseIni(fileText()), expected))
-        fail("the rewritten file lost or changed something");
-    if (std::distance(fs::directory_iterator(workDirectory()), {}) != 1)
-        fail("a temporary file was left behind");
+    const ProfileText reread = ProfileText::parse(rewritten);
+    const auto want = expected.entries();
+    if (reread.entries().size() != want.size())
+        fail("the rewritten file has other keys");
+    for (const auto& entry : want)
+        if (reread.value(entry.application, entry.key) != entry.value)
+            fail("the rewritten file lost or changed a value");
+    // Nothing else changed: the lines are all there, and the file is never shorter than the
+    // values replaced allow.
+    if (!keepsTheOtherLines(original, rewritten))
+        fail("the rewrite lost a line");
+    size_t replaceable = 0; // the most the old values of the four keys can take on the disk
+    for (const auto& [application, key] : {std::pair{"Options", "Who's first"}, {"Options", "Level"},
+                                           {"Options", "Number"}, {"Preferences", "Disable warning"}})
+        replaceable += 4 * stored.value(application, key).value_or("").size();
+    if (rewritten.size() + replaceable < original.size())
+        fail("the rewrite shortened the file beyond the values replaced");
     return 0;
 }

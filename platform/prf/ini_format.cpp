@@ -1,4 +1,4 @@
-// Parsing and writing the profile's text format.
+// Reading the profile's text line by line, and changing only the lines of the values set.
 #include "prf/ini_format.h"
 
 #include <algorithm>
@@ -99,100 +99,268 @@ std::optional<std::string> unescapeField(std::string_view field)
     return out;
 }
 
-IniData parseIni(std::string_view text)
+ProfileText ProfileText::parse(std::string_view text)
 {
-    IniData data;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+    ProfileText profile;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        profile.byteOrderMark_ = text.substr(0, 3);
         text.remove_prefix(3);
-    std::optional<std::string> application; // none: keys here belong nowhere
+    }
+    int application = -1;  // none: keys here belong nowhere
+    bool inGroup = false;   // below some application line, readable or not
+    bool endingSeen = false;
     while (!text.empty()) {
         size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
+        std::string_view raw = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (!isPlainLine(line))
-            continue;
-        line = trim(line);
-        if (line.empty() || line.front() == ';' || line.front() == '#')
-            continue;
-        if (line.front() == '[') {
-            application.reset();
-            if (line.size() >= 2 && line.back() == ']')
-                application = unescapeField(trim(line.substr(1, line.size() - 2)));
-            continue;
+        Line line;
+        line.ending = end == std::string_view::npos ? "" : "\n";
+        if (!raw.empty() && raw.back() == '\r') {
+            raw.remove_suffix(1);
+            line.ending = end == std::string_view::npos ? "\r" : "\r\n";
         }
-        size_t at = separator(line);
-        if (!application || at == std::string_view::npos)
-            continue;
-        auto key = unescapeField(trim(line.substr(0, at)));
-        auto value = unescapeField(trim(line.substr(at + 1)));
-        if (key && value)
-            data.set(*application, *key, *value);
+        if (!endingSeen && *line.ending) {
+            profile.newline_ = std::string_view(line.ending) == "\r\n" ? "\r\n" : "\n";
+            endingSeen = true;
+        }
+        line.text = raw;
+        const size_t number = profile.lines_.size() + 1;
+        auto foreign = [&] {
+            if (profile.firstForeignLine_ == 0)
+                profile.firstForeignLine_ = number;
+        };
+
+        size_t first = 0, last = raw.size();
+        while (first < last && isSpace(raw[first]))
+            first++;
+        while (last > first && isSpace(raw[last - 1]))
+            last--;
+        std::string_view trimmed = raw.substr(first, last - first);
+
+        if (!isPlainLine(raw)) {
+            foreign();
+        } else if (trimmed.empty()) {
+            line.kind = Kind::Blank;
+        } else if (trimmed.front() == ';' || trimmed.front() == '#') {
+            line.kind = Kind::Comment;
+        } else if (trimmed.front() == '[') {
+            application = -1;
+            if (trimmed.size() >= 2 && trimmed.back() == ']') {
+                inGroup = true;
+                line.kind = Kind::Application;
+                if (auto name = unescapeField(trim(trimmed.substr(1, trimmed.size() - 2)))) {
+                    application = profile.applicationIndex(*name);
+                    if (application < 0) {
+                        application = static_cast<int>(profile.applications_.size());
+                        profile.byName_.emplace(*name, application);
+                        profile.applications_.push_back({std::move(*name), {}, 0, true});
+                    }
+                    profile.applications_[static_cast<size_t>(application)].anchor = number - 1;
+                }
+                line.application = application;
+            } else if (!inGroup) {
+                foreign(); // an unclosed bracket is no application line
+            }
+        } else if (size_t at = separator(trimmed); at != std::string_view::npos) {
+            std::string_view key = trim(trimmed.substr(0, at));
+            std::string_view value = trim(trimmed.substr(at + 1));
+            auto keyText = unescapeField(key);
+            if (application >= 0 && keyText && unescapeField(value)) {
+                line.kind = Kind::Key;
+                line.application = application;
+                line.keyBegin = static_cast<uint32_t>(key.data() - raw.data());
+                line.keyEnd = static_cast<uint32_t>(line.keyBegin + key.size());
+                line.valueBegin = static_cast<uint32_t>(value.data() - raw.data());
+                line.valueEnd = static_cast<uint32_t>(line.valueBegin + value.size());
+                // An empty value: its place is right after the '='.
+                if (value.empty())
+                    line.valueBegin = line.valueEnd =
+                        static_cast<uint32_t>(trimmed.data() - raw.data() + at + 1);
+                Application& group = profile.applications_[static_cast<size_t>(application)];
+                group.keys.insert_or_assign(std::move(*keyText), number - 1);
+                group.anchor = number - 1;
+            }
+        } else if (!inGroup) {
+            foreign(); // text that is neither a setting nor a comment, before any group
+        }
+        profile.order_.push_back(profile.lines_.size());
+        profile.lines_.push_back(std::move(line));
     }
-    return data;
+    return profile;
 }
 
-std::string formatIni(const IniData& data)
+int ProfileText::applicationIndex(std::string_view name) const
 {
-    std::string out = "; Zarp/2 profile\n";
-    for (const auto& application : data.applications()) {
-        out += "\n[" + escapeField(application.name) + "]\n";
-        for (const auto& [key, value] : application.keys)
-            out += escapeField(key) + "=" + escapeField(value) + "\n";
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? -1 : it->second;
+}
+
+std::string ProfileText::keyOf(const Line& line) const
+{
+    return unescapeField(std::string_view(line.text).substr(line.keyBegin, line.keyEnd - line.keyBegin))
+        .value_or(std::string());
+}
+
+std::string ProfileText::valueOf(const Line& line) const
+{
+    return unescapeField(
+               std::string_view(line.text).substr(line.valueBegin, line.valueEnd - line.valueBegin))
+        .value_or(std::string());
+}
+
+std::optional<std::string> ProfileText::value(std::string_view application,
+                                              std::string_view key) const
+{
+    int index = applicationIndex(application);
+    if (index < 0)
+        return std::nullopt;
+    const Application& group = applications_[static_cast<size_t>(index)];
+    auto it = group.keys.find(std::string(key));
+    if (it == group.keys.end())
+        return std::nullopt;
+    return valueOf(lines_[it->second]);
+}
+
+const ProfileText::Line* ProfileText::lastLine() const
+{
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        const Line& line = lines_[*it];
+        for (auto added = line.added.rbegin(); added != line.added.rend(); ++added)
+            if (!lines_[*added].removed)
+                return &lines_[*added];
+        if (!line.removed)
+            return &line;
+    }
+    return nullptr;
+}
+
+size_t ProfileText::addKeyLine(int application, std::string_view key, std::string_view value)
+{
+    Line line;
+    std::string escapedKey = escapeField(key);
+    std::string escapedValue = escapeField(value);
+    line.text = escapedKey + "=" + escapedValue;
+    line.ending = newline_;
+    line.kind = Kind::Key;
+    line.application = application;
+    line.keyEnd = static_cast<uint32_t>(escapedKey.size());
+    line.valueBegin = line.keyEnd + 1;
+    line.valueEnd = static_cast<uint32_t>(line.text.size());
+    lines_.push_back(std::move(line));
+    return lines_.size() - 1;
+}
+
+void ProfileText::set(std::string_view application, std::string_view key, std::string_view value)
+{
+    int index = applicationIndex(application);
+    if (index < 0) {
+        // A new application goes at the end, after a blank line, as a new file lays it out.
+        auto addTopLine = [this](std::string text, Kind kind) {
+            Line line;
+            line.text = std::move(text);
+            line.ending = newline_;
+            line.kind = kind;
+            order_.push_back(lines_.size());
+            lines_.push_back(std::move(line));
+            return lines_.size() - 1;
+        };
+        const Line* last = lastLine();
+        if (!last)
+            addTopLine("; Zarp/2 profile", Kind::Comment);
+        if (!last || last->kind != Kind::Blank)
+            addTopLine("", Kind::Blank);
+        index = static_cast<int>(applications_.size());
+        size_t header = addTopLine("[" + escapeField(application) + "]", Kind::Application);
+        lines_[header].application = index;
+        byName_.emplace(std::string(application), index);
+        applications_.push_back({std::string(application), {}, header, true});
+    }
+    Application& group = applications_[static_cast<size_t>(index)];
+    auto it = group.keys.find(std::string(key));
+    if (it != group.keys.end()) {
+        Line& line = lines_[it->second];
+        if (valueOf(line) == value)
+            return;
+        std::string escaped = escapeField(value);
+        line.text.replace(line.valueBegin, line.valueEnd - line.valueBegin, escaped);
+        line.valueEnd = static_cast<uint32_t>(line.valueBegin + escaped.size());
+        return;
+    }
+    size_t added = addKeyLine(index, key, value);
+    lines_[group.anchor].added.push_back(added);
+    group.keys.emplace(std::string(key), added);
+}
+
+void ProfileText::removeKey(std::string_view application, std::string_view key)
+{
+    int index = applicationIndex(application);
+    if (index < 0)
+        return;
+    Application& group = applications_[static_cast<size_t>(index)];
+    if (group.keys.erase(std::string(key)) == 0)
+        return;
+    // Hidden duplicates of the key go too, or one of them would read as its value.
+    for (Line& line : lines_)
+        if (line.kind == Kind::Key && line.application == index && !line.removed &&
+            keyOf(line) == key)
+            line.removed = true;
+    if (group.keys.empty())
+        removeApplication(application);
+}
+
+void ProfileText::removeApplication(std::string_view application)
+{
+    int index = applicationIndex(application);
+    if (index < 0)
+        return;
+    for (Line& line : lines_)
+        if ((line.kind == Kind::Key || line.kind == Kind::Application) && line.application == index)
+            line.removed = true;
+    applications_[static_cast<size_t>(index)].present = false;
+    applications_[static_cast<size_t>(index)].keys.clear();
+    byName_.erase(std::string(application));
+}
+
+std::string ProfileText::text() const
+{
+    std::string out = byteOrderMark_;
+    bool lineOpen = false; // the last line written has no end yet
+    auto put = [&](const Line& line) {
+        if (line.removed)
+            return;
+        if (lineOpen)
+            out += newline_;
+        out += line.text;
+        out += line.ending;
+        lineOpen = !*line.ending;
+    };
+    for (size_t index : order_) {
+        put(lines_[index]);
+        for (size_t added : lines_[index].added)
+            put(lines_[added]);
     }
     return out;
 }
 
-IniData::Application* IniData::find(std::string_view application)
+std::vector<ProfileText::Entry> ProfileText::entries() const
 {
-    for (auto& entry : applications_)
-        if (entry.name == application)
-            return &entry;
-    return nullptr;
-}
-
-const IniData::Application* IniData::find(std::string_view application) const
-{
-    return const_cast<IniData*>(this)->find(application);
-}
-
-std::optional<std::string> IniData::value(std::string_view application, std::string_view key) const
-{
-    if (const Application* entry = find(application))
-        for (const auto& [name, value] : entry->keys)
-            if (name == key)
-                return value;
-    return std::nullopt;
-}
-
-void IniData::set(std::string_view application, std::string_view key, std::string_view value)
-{
-    Application* entry = find(application);
-    if (!entry) {
-        applications_.push_back({std::string(application), {}});
-        entry = &applications_.back();
-    }
-    for (auto& [name, stored] : entry->keys)
-        if (name == key) {
-            stored = value;
+    std::vector<Entry> result;
+    auto take = [&](size_t index) {
+        const Line& line = lines_[index];
+        if (line.kind != Kind::Key || line.removed || line.application < 0)
             return;
-        }
-    entry->keys.emplace_back(std::string(key), std::string(value));
-}
-
-void IniData::removeKey(std::string_view application, std::string_view key)
-{
-    if (Application* entry = find(application)) {
-        std::erase_if(entry->keys, [&](const Key& k) { return k.first == key; });
-        if (entry->keys.empty())
-            removeApplication(application);
+        const Application& group = applications_[static_cast<size_t>(line.application)];
+        std::string key = keyOf(line);
+        auto it = group.keys.find(key);
+        if (group.present && it != group.keys.end() && it->second == index)
+            result.push_back({group.name, std::move(key), valueOf(line)});
+    };
+    for (size_t index : order_) {
+        take(index);
+        for (size_t added : lines_[index].added)
+            take(added);
     }
-}
-
-void IniData::removeApplication(std::string_view application)
-{
-    std::erase_if(applications_, [&](const Application& a) { return a.name == application; });
+    return result;
 }
 
 } // namespace pm::prf

@@ -2,23 +2,57 @@
 #include "prf/profile_registry.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 
 namespace pm::prf {
 
-OpenProfile::OpenProfile(std::filesystem::path path) : path_(std::move(path))
+namespace {
+
+void reportToStandardError(const std::string& line)
 {
-    data_ = parseIni(readProfileFile(path_).text);
+    std::fprintf(stderr, "zarp2: %s\n", line.c_str());
 }
 
-std::optional<std::string> OpenProfile::query(std::string_view application,
-                                              std::string_view key) const
+std::string notAProfile(const ProfileText& text)
 {
+    return "is not a profile (line " + std::to_string(text.firstForeignLine()) +
+           " is neither a setting nor a comment)";
+}
+
+} // namespace
+
+OpenProfile::OpenProfile(std::filesystem::path path, const Reporter& reporter)
+    : path_(std::move(path)), reporter_(reporter)
+{
+    FileContents contents = readProfileFile(path_);
+    ProfileText read = ProfileText::parse(contents.text);
+    readAsProfile_ = read.isProfile();
+    if (!readAsProfile_)
+        unusable_ = notAProfile(read); // some other kind of file: nothing in it is a setting
+    else if (contents.exists && !contents.readable && contents.text.empty())
+        unusable_ = contents.refusal;
+    else
+        data_ = std::move(read);
+    readText_ = std::move(contents.text);
+}
+
+std::string OpenProfile::quotedPath() const
+{
+    return "\"" + path_.string() + "\"";
+}
+
+std::optional<std::string> OpenProfile::query(std::string_view application, std::string_view key)
+{
+    if (!unusable_.empty() && !unusableReported_) {
+        unusableReported_ = true;
+        reporter_(quotedPath() + " " + unusable_ + "; the settings are the defaults");
+    }
     return data_.value(application, key);
 }
 
-void OpenProfile::apply(IniData& data, const Change& change)
+void OpenProfile::apply(ProfileText& data, const Change& change)
 {
     if (!change.key)
         data.removeApplication(change.application);
@@ -39,20 +73,36 @@ void OpenProfile::write(std::string_view application, const char* key, const cha
     changes_.push_back(std::move(change));
 }
 
-bool OpenProfile::flush(const ByteWriter& writer) const
+bool OpenProfile::flush(const ByteWriter& writer)
 {
     if (changes_.empty())
         return true;
     FileContents current = readProfileFile(path_);
-    if (current.exists && !current.readable)
-        return false;
-    IniData data = parseIni(current.text);
-    for (const Change& change : changes_)
-        apply(data, change);
-    return replaceFileAtomically(path_, formatIni(data), writer);
+    std::string reason = current.refusal;
+    std::string text;
+    if (reason.empty()) {
+        if (readAsProfile_ && current.text == readText_) {
+            text = data_.text(); // unchanged since the opening: its changes are made already
+        } else {
+            ProfileText now = ProfileText::parse(current.text);
+            if (!now.isProfile())
+                reason = notAProfile(now);
+            for (const Change& change : changes_)
+                apply(now, change);
+            text = now.text();
+        }
+    }
+    if (reason.empty() && current.inode && text == current.text)
+        return true; // the file holds these values already
+    if (reason.empty())
+        reason = replaceProfileFile(current, text, writer);
+    if (reason.empty())
+        return true;
+    reporter_("settings not saved: " + quotedPath() + " " + reason);
+    return false;
 }
 
-ProfileRegistry::ProfileRegistry() : writer_(writeAllBytes) {}
+ProfileRegistry::ProfileRegistry() : writer_(writeAllBytes), reporter_(reportToStandardError) {}
 
 ProfileRegistry& ProfileRegistry::instance()
 {
@@ -66,12 +116,16 @@ HINI ProfileRegistry::open(PCSZ fileName)
         return NULLHANDLE;
     std::error_code error;
     std::filesystem::path path = std::filesystem::absolute(fileName, error);
-    if (error || std::filesystem::is_directory(path, error))
+    if (error)
         return NULLHANDLE;
+    if (std::filesystem::is_directory(path, error)) {
+        reporter_("\"" + path.string() + "\" is a folder; the settings are neither read nor saved");
+        return NULLHANDLE;
+    }
     HINI handle = nextHandle_++;
     if (nextHandle_ == NULLHANDLE)
         nextHandle_ = 0x1000;
-    profiles_[handle] = std::make_unique<OpenProfile>(path);
+    profiles_[handle] = std::make_unique<OpenProfile>(path, reporter_);
     return handle;
 }
 
@@ -94,6 +148,11 @@ bool ProfileRegistry::close(HINI handle)
 void ProfileRegistry::setWriterForTesting(ByteWriter writer)
 {
     writer_ = writer ? std::move(writer) : ByteWriter(writeAllBytes);
+}
+
+void ProfileRegistry::setReporterForTesting(Reporter reporter)
+{
+    reporter_ = reporter ? std::move(reporter) : Reporter(reportToStandardError);
 }
 
 } // namespace pm::prf

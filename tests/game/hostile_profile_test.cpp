@@ -1,5 +1,6 @@
 // The whole game on damaged, odd and unusable "zarp2.ini" files: it starts with the settings it
-// can read (the defaults for the rest), plays on, and its writes never lose or break anything.
+// can read (the defaults for the rest), plays on, its writes never lose or break anything, and
+// a save that cannot be made says so in one line on standard error.
 #include "game_harness.h"
 
 #include "prf/profile_registry.h"
@@ -7,12 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -58,8 +62,14 @@ const std::string kLongValue(200000, 'x');
 
 class HostileProfileTest : public GameTest {
 protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        pm::prf::ProfileRegistry::instance().setReporterForTesting(
+            [this](const std::string& line) { reported.push_back(line); });
+    }
     void TearDown() override {
         pm::prf::ProfileRegistry::instance().setWriterForTesting(nullptr);
+        pm::prf::ProfileRegistry::instance().setReporterForTesting(nullptr);
         std::error_code ignored;
         fs::permissions(".", fs::perms::owner_all, fs::perm_options::add, ignored);
         GameTest::TearDown();
@@ -102,7 +112,18 @@ protected:
         runGame();
     }
 
+    // Whether a reported line says the save was lost for the given reason.
+    bool lostSaveSaid(const char* reason) const {
+        for (const std::string& line : reported)
+            if (line.find("settings not saved") != std::string::npos &&
+                line.find("zarp2.ini") != std::string::npos &&
+                line.find(reason) != std::string::npos)
+                return true;
+        return false;
+    }
+
     Side mover = SIDE_NONE;
+    std::vector<std::string> reported; // the lines the profile service reported
 };
 
 TEST_F(HostileProfileTest, EveryOddFileStartsTheGameAndLosesNothing) {
@@ -110,10 +131,14 @@ TEST_F(HostileProfileTest, EveryOddFileStartsTheGameAndLosesNothing) {
     const ProfileCase cases[] = {
         {"missing", [] {}, kDefaults, AfterWrite::Written},
         {"empty", [] { put(""); }, kDefaults, AfterWrite::Written},
-        {"binary", [] { put(randomBytes(64 * 1024, 7)); }, kDefaults, AfterWrite::Written},
+        // Binary is some other kind of file: nothing in it is read, and it is never written.
+        {"binary", [] { put(randomBytes(64 * 1024, 7)); }, kDefaults, AfterWrite::Untouched},
         {"binary with settings after it",
          [] { put(randomBytes(4096, 8) + "\n[Options]\nLevel=2\nNumber=1\n[Mine]\nk=v\n"); },
-         {0, 0, 2, 1}, AfterWrite::Written, "Mine", "k", "v"},
+         kDefaults, AfterWrite::Untouched},
+        {"a file of another kind",
+         [] { put("root:x:0:0:root:/root:/bin/bash\n[Options]\nLevel=3\n"); }, kDefaults,
+         AfterWrite::Untouched},
         {"CRLF line ends",
          [] {
              put("[Options]\r\nWho's first=1\r\nLevel=2\r\nNumber=1\r\n[Preferences]\r\n"
@@ -165,6 +190,7 @@ TEST_F(HostileProfileTest, EveryOddFileStartsTheGameAndLosesNothing) {
         const auto typeBefore = fs::symlink_status("zarp2.ini").type();
 
         restartProgram();
+        reported.clear();
         playThrough(c.expected);
 
         if (c.afterWrite == AfterWrite::Written) {
@@ -179,11 +205,16 @@ TEST_F(HostileProfileTest, EveryOddFileStartsTheGameAndLosesNothing) {
                 PrfCloseProfile(profile);
                 EXPECT_EQ(std::string(buffer.c_str()), c.keptValue) << "a key the game does not know";
             }
+            EXPECT_TRUE(reported.empty()) << reported.front();
         } else {
             EXPECT_EQ(fs::symlink_status("zarp2.ini").type(), typeBefore);
             if (wasPlainFile) {
                 EXPECT_TRUE(get("zarp2.ini") == before) << "the file changed";
             }
+            // The folder is found at the opening, before there is a save to lose.
+            EXPECT_TRUE(lostSaveSaid("") || (!reported.empty() &&
+                                             reported.back().find("is a folder") != std::string::npos))
+                << (reported.empty() ? "nothing said" : reported.back());
         }
         size_t entries = 0;
         for (const auto& entry : fs::directory_iterator(".")) {
@@ -200,10 +231,13 @@ TEST_F(HostileProfileTest, AWriteThatFailsKeepsTheOldFileAndTheGameGoesOn) {
     put(old);
     pm::prf::ProfileRegistry::instance().setWriterForTesting([](int fd, std::string_view bytes) {
         pm::prf::writeAllBytes(fd, bytes.substr(0, bytes.size() / 3));
-        return false; // the disk is full
+        errno = ENOSPC; // the disk is full
+        return false;
     });
     playThrough({0, 1, 2, 1});
     EXPECT_EQ(get("zarp2.ini"), old);
+    EXPECT_TRUE(lostSaveSaid("could not be written (No space left on device)"));
+    EXPECT_EQ(reported.size(), 1u) << "one line for the one lost save";
     EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 1) << "no temporary file is left";
     // The disk has room again: the next start reads the old settings and can write.
     pm::prf::ProfileRegistry::instance().setWriterForTesting(nullptr);
@@ -221,6 +255,7 @@ TEST_F(HostileProfileTest, AnUnreadableFileGivesTheDefaultsAndIsLeftAlone) {
     playThrough(kDefaults);
     ::chmod("zarp2.ini", 0600);
     EXPECT_EQ(get("zarp2.ini"), "[Options]\nLevel=3\nNumber=1\n");
+    EXPECT_TRUE(lostSaveSaid("cannot be read (Permission denied)"));
 }
 
 TEST_F(HostileProfileTest, AReadOnlyDirectoryKeepsTheFileAsItWas) {
@@ -231,6 +266,42 @@ TEST_F(HostileProfileTest, AReadOnlyDirectoryKeepsTheFileAsItWas) {
     ::chmod(".", 0755);
     EXPECT_EQ(get("zarp2.ini"), "[Options]\nLevel=3\nNumber=1\n");
     EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 1);
+    EXPECT_TRUE(lostSaveSaid("no file can be made in its folder (Permission denied)"));
+}
+
+// Root writes any file, but a file without write permission is still not replaced.
+TEST_F(HostileProfileTest, AReadOnlyFileGivesItsSettingsAndIsNeverReplaced) {
+    const std::string text = "[Options]\nLevel=3\nNumber=1\n";
+    put(text);
+    ASSERT_EQ(::chmod("zarp2.ini", 0444), 0);
+    playThrough({0, 0, 3, 1});
+    EXPECT_EQ(get("zarp2.ini"), text);
+    EXPECT_TRUE(lostSaveSaid("is read-only"));
+}
+
+TEST_F(HostileProfileTest, ALinkToAFileThatIsNoProfileLeavesItAlone) {
+    fs::create_directory("elsewhere");
+    const std::string passwords = "root:x:0:0:root:/root:/bin/bash\n";
+    std::ofstream("elsewhere/passwd", std::ios::binary) << passwords;
+    fs::create_symlink("elsewhere/passwd", "zarp2.ini");
+    playThrough(kDefaults);
+    EXPECT_EQ(get("elsewhere/passwd"), passwords);
+    EXPECT_TRUE(fs::is_symlink("zarp2.ini"));
+    EXPECT_EQ(reported.size(), 2u) << "one line for the start, one for the lost save";
+    EXPECT_TRUE(lostSaveSaid("is not a profile"));
+}
+
+TEST_F(HostileProfileTest, AHandEditedProfileKeepsEveryLine) {
+    const std::string edited = "; my settings\n[Options]\n# hard: 3\nLevel = 2\nnote to self\n"
+                               "Number=1\n\n[Mine]\nk=v\n";
+    fs::create_directory("elsewhere");
+    std::ofstream("elsewhere/zarp2.ini", std::ios::binary) << edited;
+    fs::create_symlink("elsewhere/zarp2.ini", "zarp2.ini"); // a link to the user's own profile
+    playThrough({0, 0, 2, 1});
+    EXPECT_TRUE(fs::is_symlink("zarp2.ini"));
+    EXPECT_EQ(get("elsewhere/zarp2.ini"), "; my settings\n[Options]\n# hard: 3\nLevel = 2\n"
+                                          "note to self\nNumber=1\nWho's first=0\n\n[Mine]\nk=v\n");
+    EXPECT_TRUE(reported.empty());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <cerrno>
 #include <unistd.h>
 
 #include <filesystem>
@@ -28,6 +29,7 @@ protected:
     void TearDown() override
     {
         pm::prf::ProfileRegistry::instance().setWriterForTesting(nullptr);
+        pm::prf::ProfileRegistry::instance().setReporterForTesting(nullptr);
         std::error_code error;
         fs::remove_all(dir, error);
     }
@@ -160,7 +162,8 @@ TEST_F(PrfProfile, DamagedFilesNeverBreakReading)
     const DamagedCase cases[] = {
         {"empty", "", "?"},
         {"binary", binary, "?"},
-        {"binary, then a good line", binary + "\n[Options]\nLevel=3\n", "3"},
+        // Binary is no profile: nothing in the file is taken, whatever follows.
+        {"binary, then a good line", binary + "\n[Options]\nLevel=3\n", "?"},
         {"truncated", "[Options]\nNumber=1\nLev", "?"},
         {"truncated header", "[Opti", "?"},
         {"CRLF", "[Options]\r\nLevel=2\r\n", "2"},
@@ -219,14 +222,78 @@ TEST_F(PrfProfile, WriteFailingHalfWayLeavesTheOldFile)
     pm::prf::ProfileRegistry::instance().setWriterForTesting(
         [](int fd, std::string_view bytes) {
             pm::prf::writeAllBytes(fd, bytes.substr(0, bytes.size() / 2));
-            return false; // the disk filled up
+            errno = ENOSPC; // the disk filled up
+            return false;
         });
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(write("Options", "Level", "3"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "zarp2: settings not saved: \"" + file.string() +
+                        "\" could not be written (No space left on device)\n");
     EXPECT_EQ(get(file), old);
     EXPECT_EQ(filesInDir(), 1u) << "the temporary file is removed";
     pm::prf::ProfileRegistry::instance().setWriterForTesting(nullptr);
     EXPECT_TRUE(write("Options", "Level", "3"));
     EXPECT_EQ(query("Options", "Level"), "3");
+}
+
+TEST_F(PrfProfile, AHandEditedFileKeepsEveryLineButTheValuesWritten)
+{
+    const std::string edited = "; Settings for the game, edited by hand\n"
+                               "stray = outside any application\n"
+                               "\n"
+                               "[Options]\n"
+                               "# 3 is too hard for me\n"
+                               "Level = 2\n"
+                               "Level = 1\n"
+                               "this line has no equals sign\n"
+                               "Colour=green\n"
+                               "\n"
+                               "[Window]\n"
+                               "x=10\n";
+    put(file, edited);
+    HINI profile = PrfOpenProfile(0, file.c_str());
+    PrfWriteProfileString(profile, "Options", "Who's first", "1");
+    PrfWriteProfileString(profile, "Options", "Level", "0");
+    PrfWriteProfileString(profile, "Options", "Number", "2");
+    ASSERT_TRUE(PrfCloseProfile(profile));
+    EXPECT_EQ(get(file), "; Settings for the game, edited by hand\n"
+                         "stray = outside any application\n"
+                         "\n"
+                         "[Options]\n"
+                         "# 3 is too hard for me\n"
+                         "Level = 2\n"
+                         "Level = 0\n"
+                         "this line has no equals sign\n"
+                         "Colour=green\n"
+                         "Who's first=1\n"
+                         "Number=2\n"
+                         "\n"
+                         "[Window]\n"
+                         "x=10\n");
+
+    // Writing the values it holds already leaves the file as it is, byte for byte.
+    const std::string now = get(file);
+    profile = PrfOpenProfile(0, file.c_str());
+    PrfWriteProfileString(profile, "Options", "Level", "0");
+    ASSERT_TRUE(PrfCloseProfile(profile));
+    EXPECT_EQ(get(file), now);
+}
+
+TEST_F(PrfProfile, AReadOnlyFileIsReadButNeverReplaced)
+{
+    put(file, "[Options]\nLevel=2\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    std::vector<std::string> reported;
+    pm::prf::ProfileRegistry::instance().setReporterForTesting(
+        [&](const std::string& line) { reported.push_back(line); });
+    EXPECT_EQ(query("Options", "Level"), "2");
+    EXPECT_TRUE(reported.empty()) << "reading it is fine";
+    EXPECT_FALSE(write("Options", "Level", "3"));
+    pm::prf::ProfileRegistry::instance().setReporterForTesting(nullptr);
+    EXPECT_EQ(get(file), "[Options]\nLevel=2\n");
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], "settings not saved: \"" + file.string() + "\" is read-only");
 }
 
 TEST_F(PrfProfile, WritesKeepWhatTheyDoNotChange)
