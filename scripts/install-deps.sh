@@ -9,6 +9,13 @@ packages=(
   xvfb xdotool x11-apps x11-utils python3 desktop-file-utils appstream
   clang libclang-rt-dev
 )
+# "web": the browser build (Emscripten) and its tests in a real browser.
+for set in "$@"; do
+  if [ "$set" = "web" ]; then
+    packages+=(emscripten chromium)
+    command -v npm >/dev/null || packages+=(npm)
+  fi
+done
 
 missing=()
 for p in "${packages[@]}"; do
