@@ -30,7 +30,8 @@ long setting(const char* name, long fallback) {
 }
 
 // The seed being played, for a process that dies of a sanitizer report or a signal.
-char dyingNote[96] = "monkey: no seed was being played\n";
+// Room for the sentence with two 20-digit seeds.
+char dyingNote[160] = "monkey: no seed was being played\n";
 
 void noteSeed(unsigned long long seed) {
     std::snprintf(dyingNote, sizeof dyingNote,
@@ -110,7 +111,9 @@ TEST(Monkey, RandomPlayKeepsTheGameWhole) {
     // The run did what it was asked: every action taken and checked, and the board played on.
     EXPECT_EQ(total.events, seeds * perSeed);
     EXPECT_GE(total.invariantChecks, total.events);
-    if (seeds * perSeed >= 1000) EXPECT_GT(total.boardChanges, 0);
+    if (seeds * perSeed >= 1000) {
+        EXPECT_GT(total.boardChanges, 0);
+    }
 }
 
 } // namespace

@@ -24,7 +24,7 @@ protected:
 
     // Puts the focus on a control before the next step.
     void focusOn(USHORT id) {
-        driver.then([this, id] { WinSetFocus(HWND_DESKTOP, WinWindowFromID(world().dialog, id)); });
+        driver.then([id] { WinSetFocus(HWND_DESKTOP, WinWindowFromID(world().dialog, id)); });
     }
 
     // The commands (or control notifications) the dialog heard before its closing OK.
