@@ -18,16 +18,7 @@ DialogItemSpec parseItem(const DLGITEMTEMPLATE& item) {
         if (item.textLength == 3 && bytes[0] == 0xFF) {
             const USHORT ref = static_cast<USHORT>(bytes[1] | (bytes[2] << 8));
             desc.resourceRef = ref;
-// GCC 12 at -O3 reports a -Wrestrict overlap inside std::string's operator+(const char*,
-// string&&) that cannot happen (a known false positive of that compiler); silenced for this call.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
             desc.text = "#" + std::to_string(ref);
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
         } else {
             // The text ends at its length or at an embedded NUL, whichever comes first.
             desc.text.assign(item.text, item.textLength);
