@@ -1,0 +1,237 @@
+// The web back end: surfaces composed on the page's canvas, the page's pointer and keyboard
+// events, the browser's clock. Waiting yields to the browser (Asyncify), so the program's own
+// loops, modal dialogs included, run unchanged.
+#include "backend/web/web_backend.h"
+
+#include "backend/web/compositor.h"
+#include "backend/web/web_keys.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+// The page side lives in web_page.js (Module.zarp2Page); these are its entry points.
+
+EM_JS(void, zarp2_web_screen, (int* out), {
+    const s = Module.zarp2Page.screen();
+    HEAP32[out >> 2] = s.width;
+    HEAP32[(out >> 2) + 1] = s.height;
+    HEAP32[(out >> 2) + 2] = s.scale;
+});
+
+EM_JS(void, zarp2_web_blit, (const uint8_t* rgba, int width, int height), {
+    Module.zarp2Page.blit(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+
+// Fills fields (type, x, y, button, modifiers) and the key's names; answers 0 when none waits.
+EM_JS(int, zarp2_web_next_event, (int* fields, char* key, int keySize, char* code, int codeSize), {
+    const e = Module.zarp2Page.events.shift();
+    if (!e) return 0;
+    HEAP32[fields >> 2] = e.type;
+    HEAP32[(fields >> 2) + 1] = e.x | 0;
+    HEAP32[(fields >> 2) + 2] = e.y | 0;
+    HEAP32[(fields >> 2) + 3] = e.button | 0;
+    HEAP32[(fields >> 2) + 4] = e.modifiers | 0;
+    stringToUTF8(e.key || "", key, keySize);
+    stringToUTF8(e.code || "", code, codeSize);
+    return 1;
+});
+
+// Sleeps until an event arrives or timeoutMs pass (negative: no limit).
+EM_ASYNC_JS(void, zarp2_web_wait, (int timeoutMs), {
+    await Module.zarp2Page.wait(timeoutMs);
+});
+
+// Lets the browser show the canvas before the program goes on.
+EM_ASYNC_JS(void, zarp2_web_show, (), {
+    await Module.zarp2Page.show();
+});
+
+EM_JS(void, zarp2_web_idle, (), { Module.zarp2Page.idle(); });
+
+namespace pm {
+namespace {
+
+// The kinds of event the page queues (Module.zarp2Page.events).
+enum PageEvent { PointerMove = 1, PointerDown = 2, PointerUp = 3, KeyDown = 4, KeyUp = 5 };
+
+struct WebSurface {
+    SurfaceSpec spec;
+    bool visible = false;
+    Framebuffer picture;
+};
+
+class WebBackend final : public Backend {
+public:
+    bool open(std::string& error) override {
+        (void)error;
+        readScreen();
+        return true;
+    }
+
+    int screenWidth() const override { return screenWidth_; }
+    int screenHeight() const override { return screenHeight_; }
+
+    SurfaceId createSurface(const SurfaceSpec& request) override {
+        SurfaceId id = ++lastId_;
+        surfaces_[id].spec = request;
+        order_.push_back(id);
+        return id;
+    }
+
+    void destroySurface(SurfaceId id) override {
+        if (!surfaces_.erase(id)) return;
+        std::erase(order_, id);
+        if (grab_ == id) grab_ = 0;
+        recompose();
+    }
+
+    void showSurface(SurfaceId id, bool visible) override {
+        if (WebSurface* s = find(id); s && s->visible != visible) {
+            s->visible = visible;
+            recompose();
+        }
+    }
+
+    void placeSurface(SurfaceId id, int x, int y, int width, int height) override {
+        WebSurface* s = find(id);
+        if (!s) return;
+        s->spec.x = x;
+        s->spec.y = y;
+        s->spec.width = width;
+        s->spec.height = height;
+        // The picture at the new size follows with the next present.
+    }
+
+    void setTitle(SurfaceId id, const std::string& title) override {
+        if (WebSurface* s = find(id)) s->spec.title = title;
+    }
+
+    void raiseSurface(SurfaceId id) override {
+        if (!find(id)) return;
+        std::erase(order_, id);
+        order_.push_back(id);
+        recompose();
+    }
+
+    void present(SurfaceId id, const Framebuffer& picture) override {
+        WebSurface* s = find(id);
+        if (!s) return;
+        s->picture = picture;
+        recompose();
+        // The program may now compute for a while (the computer's move): the browser shows the
+        // picture first.
+        zarp2_web_show();
+    }
+
+    bool waitEvent(BackendEvent& event, int timeoutMs) override {
+        const double start = emscripten_get_now();
+        for (;;) {
+            if (takeEvent(event)) return true;
+            if (timeoutMs == 0) return false;
+            int left = -1;
+            if (timeoutMs > 0) {
+                left = timeoutMs - static_cast<int>(emscripten_get_now() - start);
+                if (left <= 0) return false;
+            }
+            zarp2_web_idle();
+            zarp2_web_wait(left);
+        }
+    }
+
+    uint32_t now() const override { return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now())); }
+
+private:
+    WebSurface* find(SurfaceId id) {
+        auto it = surfaces_.find(id);
+        return it == surfaces_.end() ? nullptr : &it->second;
+    }
+
+    void readScreen() {
+        int screen[3] = {800, 600, 1};
+        zarp2_web_screen(screen);
+        screenWidth_ = std::max(1, screen[0]);
+        screenHeight_ = std::max(1, screen[1]);
+        scale_ = std::max(1, screen[2]);
+        compositor_.setScreen(screenWidth_, screenHeight_, scale_);
+    }
+
+    void recompose() {
+        int screen[3] = {screenWidth_, screenHeight_, scale_};
+        zarp2_web_screen(screen);
+        if (screen[2] != scale_) { // the page moved to a display of another density
+            scale_ = std::max(1, screen[2]);
+            compositor_.setScreen(screenWidth_, screenHeight_, scale_);
+        }
+        std::vector<web::PlacedPicture> pictures;
+        for (SurfaceId id : order_) {
+            const WebSurface& s = surfaces_.at(id);
+            if (s.visible) pictures.push_back(web::PlacedPicture{s.spec.x, s.spec.y, &s.picture});
+        }
+        const std::vector<uint8_t>& rgba = compositor_.compose(pictures);
+        zarp2_web_blit(rgba.data(), compositor_.pixelWidth(), compositor_.pixelHeight());
+    }
+
+    // The topmost shown surface under a screen point.
+    SurfaceId surfaceAt(int x, int y) const {
+        for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+            const WebSurface& s = surfaces_.at(*it);
+            if (s.visible && x >= s.spec.x && y >= s.spec.y && x < s.spec.x + s.spec.width &&
+                y < s.spec.y + s.spec.height)
+                return *it;
+        }
+        return 0;
+    }
+
+    // The next page event in the platform's terms; events that concern no surface are dropped.
+    bool takeEvent(BackendEvent& event) {
+        int fields[5];
+        char key[32], code[32];
+        while (zarp2_web_next_event(fields, key, sizeof key, code, sizeof code)) {
+            event = BackendEvent{};
+            event.modifiers = static_cast<uint32_t>(fields[4]);
+            const int type = fields[0];
+            if (type == KeyDown || type == KeyUp) {
+                event.type = type == KeyDown ? BackendEvent::Type::KeyDown : BackendEvent::Type::KeyUp;
+                event.virtualKey = web::virtualKeyOf(key, code, event.modifiers);
+                event.character = web::characterOf(key, event.modifiers);
+                if (!event.virtualKey && !event.character) continue;
+                if (!order_.empty()) event.surface = order_.back();
+                return true;
+            }
+            const int x = fields[1], y = fields[2];
+            // A pressed button keeps the pointer with its surface, as a real desktop does.
+            SurfaceId target = grab_ ? grab_ : surfaceAt(x, y);
+            if (type == PointerDown) grab_ = target;
+            if (type == PointerUp) grab_ = 0;
+            const WebSurface* s = find(target);
+            if (!s) continue;
+            event.type = type == PointerMove   ? BackendEvent::Type::MouseMove
+                         : type == PointerDown ? BackendEvent::Type::MouseDown
+                                               : BackendEvent::Type::MouseUp;
+            event.surface = target;
+            event.x = x - s->spec.x;
+            event.y = y - s->spec.y;
+            event.button = fields[3];
+            return true;
+        }
+        return false;
+    }
+
+    int screenWidth_ = 800;
+    int screenHeight_ = 600;
+    int scale_ = 1;
+    SurfaceId lastId_ = 0;
+    SurfaceId grab_ = 0;
+    std::map<SurfaceId, WebSurface> surfaces_;
+    std::vector<SurfaceId> order_; // bottom first
+    web::Compositor compositor_;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> createWebBackend() { return std::make_unique<WebBackend>(); }
+
+} // namespace pm

@@ -1,0 +1,170 @@
+// The page side of the web back end (linked in front of the program): the canvas that is the
+// screen, the queue of pointer and keyboard events, waiting and showing for Asyncify, and the
+// settings kept in the browser's persistent storage.
+Module.zarp2Page = (function () {
+  'use strict';
+  const SCREEN_WIDTH = 800, SCREEN_HEIGHT = 600;
+  const POINTER_MOVE = 1, POINTER_DOWN = 2, POINTER_UP = 3, KEY_DOWN = 4, KEY_UP = 5;
+  const SETTINGS_DIR = '/zarp2';
+
+  const page = {
+    events: [],
+    presents: 0,   // pictures shown so far (tests read it)
+    saves: 0,      // settings written to persistent storage so far
+    onPresent: null, // called after each picture with the canvas (tests probe it)
+  };
+  let canvas = null, context = null, wake = null;
+
+  function scaleNow() {
+    return Math.max(1, Math.min(3, Math.floor(window.devicePixelRatio || 1)));
+  }
+
+  function modifiers(e) {
+    return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+  }
+
+  function queue(event) {
+    page.events.push(event);
+    if (wake) { const w = wake; wake = null; w(); }
+  }
+
+  // Pointer positions in the screen's logical pixels, whatever size the page gives the canvas.
+  function pointerEvent(type, e) {
+    const r = canvas.getBoundingClientRect();
+    const x = Math.floor((e.clientX - r.left) * SCREEN_WIDTH / r.width);
+    const y = Math.floor((e.clientY - r.top) * SCREEN_HEIGHT / r.height);
+    queue({ type, x, y, button: 1, modifiers: modifiers(e) });
+  }
+
+  // Keys the browser keeps for itself: reload, full screen, developer tools, and its own
+  // Ctrl shortcuts. Every other key is the game's.
+  function browsersKey(e) {
+    if (e.key === 'F5' || e.key === 'F11' || e.key === 'F12') return true;
+    return (e.ctrlKey || e.metaKey) && !e.altKey;
+  }
+
+  // The key's name; with Alt held, the letter or digit of the key itself (Alt+O is "o" on every
+  // layout, where the browser may report another character).
+  function keyName(e) {
+    if (e.altKey && /^Key[A-Z]$/.test(e.code)) {
+      const letter = e.code.charAt(3);
+      return e.shiftKey ? letter : letter.toLowerCase();
+    }
+    if (e.altKey && /^Digit[0-9]$/.test(e.code)) return e.code.charAt(5);
+    return e.key;
+  }
+
+  function keyEvent(type, e) {
+    if (browsersKey(e)) return;
+    e.preventDefault();
+    queue({ type, key: keyName(e), code: e.code, modifiers: modifiers(e) });
+  }
+
+  function attach() {
+    canvas = document.getElementById('screen');
+    context = canvas.getContext('2d');
+    canvas.addEventListener('pointerdown', (e) => {
+      if (e.button !== 0) return;
+      canvas.focus();
+      canvas.setPointerCapture(e.pointerId);
+      e.preventDefault();
+      pointerEvent(POINTER_DOWN, e);
+    });
+    canvas.addEventListener('pointermove', (e) => pointerEvent(POINTER_MOVE, e));
+    canvas.addEventListener('pointerup', (e) => {
+      if (e.button !== 0) return;
+      pointerEvent(POINTER_UP, e);
+    });
+    canvas.addEventListener('pointercancel', (e) => pointerEvent(POINTER_UP, e));
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    canvas.addEventListener('keydown', (e) => keyEvent(KEY_DOWN, e));
+    canvas.addEventListener('keyup', (e) => keyEvent(KEY_UP, e));
+    document.addEventListener('visibilitychange', () => {
+      if (document.visibilityState === 'hidden') saveSettings(true);
+    });
+    window.addEventListener('pagehide', () => saveSettings(true));
+    canvas.focus();
+  }
+
+  page.screen = function () {
+    return { width: SCREEN_WIDTH, height: SCREEN_HEIGHT, scale: scaleNow() };
+  };
+
+  page.blit = function (rgba, width, height) {
+    if (!canvas) attach();
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    // One canvas pixel per device pixel, so the picture stays crisp.
+    const dpr = window.devicePixelRatio || 1;
+    canvas.style.width = (width / dpr) + 'px';
+    canvas.style.height = (height / dpr) + 'px';
+    context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+    ++page.presents;
+    if (page.onPresent) page.onPresent(canvas);
+  };
+
+  page.wait = function (timeoutMs) {
+    return new Promise((resolve) => {
+      if (page.events.length) { resolve(); return; }
+      let timer = null;
+      wake = () => { if (timer !== null) clearTimeout(timer); resolve(); };
+      if (timeoutMs >= 0) timer = setTimeout(() => { wake = null; resolve(); }, timeoutMs);
+    });
+  };
+
+  // Resumes once the browser has painted: after the next animation frame, or after a short
+  // while where frames do not come (a hidden page).
+  page.show = function () {
+    return new Promise((resolve) => {
+      let done = false;
+      const go = () => { if (!done) { done = true; setTimeout(resolve, 0); } };
+      requestAnimationFrame(go);
+      setTimeout(go, 100);
+    });
+  };
+
+  // Settings: the program's working directory is kept in IndexedDB. Whenever a file in it has
+  // changed since the last copy, the program's next pause copies it out.
+  let lastSaved = '', saving = false;
+  function signature() {
+    let text = '';
+    for (const name of FS.readdir(SETTINGS_DIR).sort()) {
+      if (name === '.' || name === '..') continue;
+      const st = FS.stat(SETTINGS_DIR + '/' + name);
+      text += name + ':' + st.size + ':' + st.mtime.getTime() + ';';
+    }
+    return text;
+  }
+  function saveSettings(force) {
+    if (saving) return;
+    let now;
+    try { now = signature(); } catch (e) { return; }
+    if (now === lastSaved && !force) return;
+    saving = true;
+    FS.syncfs(false, (err) => {
+      saving = false;
+      if (err) { console.warn('Zarp/2: settings not saved: ' + err); return; }
+      lastSaved = now;
+      ++page.saves;
+    });
+  }
+  page.idle = function () { saveSettings(false); };
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    if (!canvas) attach();
+    FS.mkdir(SETTINGS_DIR);
+    FS.mount(IDBFS, {}, SETTINGS_DIR);
+    FS.chdir(SETTINGS_DIR);
+    addRunDependency('zarp2-settings');
+    FS.syncfs(true, (err) => {
+      if (err) console.warn('Zarp/2: stored settings not read: ' + err);
+      try { lastSaved = signature(); } catch (e) { /* empty storage */ }
+      removeRunDependency('zarp2-settings');
+    });
+  });
+
+  return page;
+})();
