@@ -10,9 +10,10 @@ scripts/install-deps.sh web
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 build=build-web
+mkdir -p "$build"
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DZARP2_TESTS=OFF -DZARP2_BENCHMARKS=OFF > "$build.configure.log" || {
-  cat "$build.configure.log" >&2
+  -DZARP2_TESTS=OFF -DZARP2_BENCHMARKS=OFF > "$build/configure.log" || {
+  cat "$build/configure.log" >&2
   exit 1
 }
 cmake --build "$build" --target zarp2 -j"${ZARP2_JOBS:-4}"
