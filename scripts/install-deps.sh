@@ -1,20 +1,34 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Zarp/2 need, if any is missing.
+# Installs the Debian packages of the named sets that are missing (default: build).
+#   build  building and running the game
+#   test   what the tests add: test libraries, sanitizers, Xvfb, the package and metadata checks
+#   web    what the browser build and its tests add
+# Usage: scripts/install-deps.sh [build] [test] [web]
 set -euo pipefail
 
-packages=(
+build_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core zlib1g-dev
-  libgtest-dev libbenchmark-dev
-  xvfb xdotool x11-apps x11-utils python3 desktop-file-utils appstream
-  clang libclang-rt-dev
 )
-# "web": the browser build (Emscripten) and its tests in a real browser.
-for set in "$@"; do
-  if [ "$set" = "web" ]; then
-    packages+=(emscripten chromium)
-    command -v npm >/dev/null || packages+=(npm)
-  fi
+test_packages=(
+  libgtest-dev libbenchmark-dev
+  clang libclang-rt-dev
+  xvfb xdotool x11-apps x11-utils python3
+  desktop-file-utils appstream mandoc lintian dpkg-dev fakeroot file
+)
+# The browser build (Emscripten) and its tests in a real browser.
+web_packages=(emscripten chromium)
+command -v npm >/dev/null || web_packages+=(npm)
+
+[ $# -eq 0 ] && set -- build
+packages=()
+for set_name in "$@"; do
+  case "$set_name" in
+    build) packages+=("${build_packages[@]}") ;;
+    test)  packages+=("${test_packages[@]}") ;;
+    web)   packages+=("${web_packages[@]}") ;;
+    *) echo "install-deps.sh: unknown package set '$set_name' (build, test, web)" >&2; exit 2 ;;
+  esac
 done
 
 missing=()

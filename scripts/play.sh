@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
-# Builds Zarp/2 and starts the game. Settings are kept in zarp2.ini in the working directory.
+# Builds only the game (no tests, no benchmarks) into build-play/ and starts it; it needs only the
+# "build" package set. Arguments go to the game. Settings are kept in zarp2.ini in the working
+# directory. To start again without rebuilding: build-play/ui/zarp2
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/build.sh"
-exec "$root/build/ui/zarp2" "$@"
+build_dir="${PLAY_BUILD_DIR:-build-play}"
+PACKAGE_SETS=build BUILD_DIR="$build_dir" BUILD_TARGET=zarp2 \
+  CMAKE_ARGS="-DBUILD_TESTING=OFF ${CMAKE_ARGS:-}" bash "$root/scripts/build.sh"
+case "$build_dir" in /*) ;; *) build_dir="$root/$build_dir" ;; esac
+exec "$build_dir/ui/zarp2" "$@"

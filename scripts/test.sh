@@ -4,7 +4,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-bash scripts/build.sh
+# Every package set, and tests switched on even where an earlier configure switched them off.
+PACKAGE_SETS="build test web" CMAKE_ARGS="-DBUILD_TESTING=ON ${CMAKE_ARGS:-}" bash scripts/build.sh
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"
 
 [ "${ZARP2_SKIP_SANITIZERS:-0}" = "1" ] && exit 0
