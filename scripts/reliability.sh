@@ -23,7 +23,7 @@ for number in "$fuzz_seconds" "$monkey_events" "$per_seed" "$jobs" "$diff_scale"
 done
 [ "$per_seed" -gt 0 ] && [ "$jobs" -gt 0 ] || { echo "reliability: MONKEY_PER_SEED and JOBS must be positive" >&2; exit 2; }
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh build test
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0"
