@@ -58,6 +58,12 @@ void WindowManager::paintCandidates(HWND hwnd, HWND& found) {
     for (HWND child : w->children) paintCandidates(child, found);
 }
 
+bool WindowManager::waitsForPaint(HWND hwnd) {
+    HWND found = NULLHANDLE;
+    paintCandidates(hwnd, found);
+    return found != NULLHANDLE;
+}
+
 bool WindowManager::nextPaintMessage(QMSG& qmsg, HWND filter) {
     HWND found = NULLHANDLE;
     if (filter) {

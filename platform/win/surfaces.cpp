@@ -55,10 +55,11 @@ HWND WindowManager::windowFromSurface(SurfaceId surface) const {
     return NULLHANDLE;
 }
 
-void WindowManager::presentChanged() {
+void WindowManager::presentChanged(bool finishedOnly) {
     for (HWND h : topLevels_) {
         Window* w = find(h);
         if (!w || !(w->style & WS_VISIBLE)) continue;
+        if (finishedOnly && waitsForPaint(h)) continue;
         if (!w->surface) {
             // Made with its first picture, at its size by then: the window appears only once it
             // has something to show, and the host never sees the sizes it went through.

@@ -119,7 +119,12 @@ public:
     HPS beginPaint(HWND hwnd, RECTL* update);
     HPS getPS(HWND hwnd);
     bool releasePS(HPS hps);
-    void presentChanged();
+    // Hands the back end the pictures that changed since they were last presented; with
+    // finishedOnly, only those of windows with nothing left to paint, so that no half-drawn
+    // picture is shown.
+    void presentChanged(bool finishedOnly = false);
+    // A shown window of this one's tree (itself included) still has an invalid region.
+    bool waitsForPaint(HWND hwnd);
     RectList visibleRegion(HWND hwnd); // window coordinates
 
     // Focus and capture

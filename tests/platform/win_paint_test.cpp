@@ -2,6 +2,8 @@
 // WinBeginPaint, nothing while hidden; and the start-up error without a display.
 #include "win_spy.h"
 
+#include "win/window_manager.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +107,56 @@ TEST_F(PaintTest, BeginPaintDrawsOnlyOnTheInvalidRegion) {
         EXPECT_EQ(driver.pixel(area, 15, 15), 0xFF0000u);
         EXPECT_EQ(driver.pixel(area, 9, 15), 0x0000FFu);
         EXPECT_EQ(driver.pixel(area, 20, 15), 0x0000FFu);
+    });
+    run();
+}
+
+// What the back end was given for a top-level window: how many pictures, and the last one.
+const pm::HeadlessSurface* shownSurface(pm::HeadlessDriver& driver, HWND top) {
+    const pm::Window* w = pm::windowManager()->find(top);
+    return w ? driver.backend()->surface(w->surface) : nullptr;
+}
+
+TEST_F(PaintTest, APostedMessageIsHandledOnlyOnceWhatWasPaintedIsShown) {
+    struct Seen {
+        int presents;
+        uint32_t pixel;
+    };
+    std::vector<Seen> atPosted;
+    HWND child = NULLHANDLE;
+    spy::handlers()[WM_USER] = [&](HWND hwnd, MPARAM mp1, MPARAM) -> MRESULT {
+        const pm::HeadlessSurface* shown = shownSurface(driver, hwnd);
+        atPosted.push_back({shown->presentCount, shown->presented.at(150, 10)});
+        if (LONGFROMMP(mp1) == 1) WinPostMsg(hwnd, WM_USER, MPFROMLONG(2), 0);
+        return 0;
+    };
+    int before = 0;
+    driver.then([&] {
+        before = shownSurface(driver, top)->presentCount;
+        // Drawn outside a paint, then a message that may take long: the picture goes first.
+        fillWindow(top, CLR_BLUE);
+        WinPostMsg(top, WM_USER, MPFROMLONG(1), 0);
+    });
+    driver.then([&] {
+        ASSERT_EQ(atPosted.size(), 2u);
+        EXPECT_EQ(atPosted[0].presents, before + 1);
+        EXPECT_EQ(atPosted[0].pixel, 0x0000FFu);
+        EXPECT_EQ(atPosted[1].presents, before + 1) << "nothing changed: nothing presented";
+        // A window with a part still waiting for its paint is not shown half drawn.
+        child = WinCreateWindow(top, "Spy", "", WS_VISIBLE, 0, 0, 50, 50, top, HWND_TOP, 2,
+                                nullptr, nullptr);
+        fillWindow(top, CLR_RED);
+        before = shownSurface(driver, top)->presentCount;
+        WinPostMsg(top, WM_USER, MPFROMLONG(3), 0);
+    });
+    driver.then([&] {
+        ASSERT_EQ(atPosted.size(), 3u);
+        EXPECT_EQ(atPosted[2].presents, before);
+        EXPECT_EQ(atPosted[2].pixel, 0x0000FFu);
+        // Once everything has been painted, the picture is shown.
+        EXPECT_GT(shownSurface(driver, top)->presentCount, before);
+        EXPECT_EQ(shownSurface(driver, top)->presented.at(150, 10), 0xFF0000u);
+        WinDestroyWindow(child);
     });
     run();
 }

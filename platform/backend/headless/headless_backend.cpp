@@ -37,7 +37,10 @@ void HeadlessBackend::raiseSurface(SurfaceId id) {
 }
 
 void HeadlessBackend::present(SurfaceId id, const Framebuffer& picture) {
-    if (auto it = surfaces_.find(id); it != surfaces_.end()) it->second.presented = picture;
+    if (auto it = surfaces_.find(id); it != surfaces_.end()) {
+        it->second.presented = picture;
+        ++it->second.presentCount;
+    }
 }
 
 const HeadlessSurface* HeadlessBackend::surface(SurfaceId id) const {

@@ -16,6 +16,7 @@ struct HeadlessSurface {
     bool visible = false;
     int raisedCount = 0;
     Framebuffer presented; // the last picture shown
+    int presentCount = 0;  // pictures shown so far
     Framebuffer icon;
 };
 
