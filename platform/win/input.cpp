@@ -1,6 +1,7 @@
 // Input from the back end: pointer and keyboard events become messages for the window they are
 // for; the other events (close, move, resize, activation) act on the top-level window at once.
 #include "win/frame.h"
+#include "win/menu.h"
 #include "win/surfaces.h"
 #include "win/window_manager.h"
 
@@ -104,6 +105,10 @@ bool WindowManager::nextInputMessage(QMSG& qmsg) {
             if (!find(target) || !isEnabledForInput(target)) continue;
             Window* top = topLevelOf(target);
             if (!top || !isEnabledForInput(top->handle)) continue;
+            // While its menu is in use the keyboard belongs to the menu bar, as if the bar held
+            // the focus: the window with the focus must not take the menu's arrows and Enter.
+            if (top->frame && find(top->frame->menu) && menuBarInUse(top->frame->menu))
+                target = top->frame->menu;
             USHORT fs = keyFlags(e);
             if (lonelyAltRelease) fs = KC_KEYUP | KC_VIRTUALKEY;
             qmsg.hwnd = target;

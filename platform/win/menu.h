@@ -14,6 +14,8 @@ void registerMenuClass();
 // Creates the menu bar of a frame from a menu resource, as the frame's child with id FID_MENU;
 // the frame places it.
 HWND createMenuBar(HWND frame, const MENUTEMPLATE* menu);
+// The menu bar has an item selected or a pull-down open: the keyboard is its own meanwhile.
+bool menuBarInUse(HWND menuBar);
 // Height of a frame's menu bar in pixels.
 int menuBarHeight();
 

@@ -252,6 +252,11 @@ HWND createMenuBar(HWND frame, const MENUTEMPLATE* menu) {
                            HWND_TOP, FID_MENU, const_cast<MENUTEMPLATE*>(menu), nullptr);
 }
 
+bool menuBarInUse(HWND menuBar) {
+    const MenuBar* bar = barOf(menuBar);
+    return bar && bar->state.mode() != MenuState::Mode::Idle;
+}
+
 int menuBarHeight() { return 20; }
 
 } // namespace pm
