@@ -1,9 +1,12 @@
 // The client window procedure of the main frame: creation, sizing, focus, painting, clicks on
-// the board, the computer's move request and the routing of menu and accelerator commands.
+// the board and the keyboard's cell cursor, the computer's move request and the routing of menu
+// and accelerator commands.
 #include "core/board.h"
 #include "dialogs/dialogs.h"
 #include "resources/ids.h"
 #include "ui/mainwnd.h"
+
+BoardCursor boardCursor;
 
 // Pointer position in client pixels (origin lower left) to a board column and row (row 0 at the
 // top edge). The caller decides whether the result lies on the board.
@@ -64,7 +67,66 @@ static void onCommand(HWND client, USHORT command) {
     }
 }
 
+// The cursor's cell is redrawn without it.
+static void hideBoardCursor(HWND client) {
+    if (boardCursor.shown != 1)
+        return;
+    boardCursor.shown = 0;
+    markDirty(boardCursor.x, boardCursor.y);
+    WinInvalidateRect(client, NULL, TRUE);
+}
+
+// The first arrow key only shows the cursor where it was left; later ones move it, stopping at
+// the edges of the board.
+static void moveBoardCursor(HWND client, int16_t dx, int16_t dy) {
+    if (boardCursor.shown == 1) {
+        int16_t x = (int16_t)(boardCursor.x + dx);
+        int16_t y = (int16_t)(boardCursor.y + dy);
+        if (x < 0 || x > 6 || y < 0 || y > 6)
+            return;
+        markDirty(boardCursor.x, boardCursor.y);
+        boardCursor.x = x;
+        boardCursor.y = y;
+    }
+    boardCursor.shown = 1;
+    WinInvalidateRect(client, NULL, TRUE);
+}
+
+// Keys of the board: arrows, and Space or Enter while the cursor is shown. Answers whether the
+// key was used; every other key goes on to the frame and its menu as before.
+static BOOL onChar(HWND client, MPARAM mp1, MPARAM mp2) {
+    USHORT flags = SHORT1FROMMP(mp1);
+    if (flags & (KC_KEYUP | KC_ALT | KC_CTRL))
+        return FALSE;
+    USHORT key = (flags & KC_VIRTUALKEY) ? SHORT2FROMMP(mp2) : 0;
+    BOOL space = key == VK_SPACE || ((flags & KC_CHAR) && SHORT1FROMMP(mp2) == ' ');
+    switch (key) {
+    case VK_LEFT:
+        moveBoardCursor(client, -1, 0);
+        return TRUE;
+    case VK_RIGHT:
+        moveBoardCursor(client, 1, 0);
+        return TRUE;
+    case VK_UP:
+        moveBoardCursor(client, 0, -1);
+        return TRUE;
+    case VK_DOWN:
+        moveBoardCursor(client, 0, 1);
+        return TRUE;
+    default:
+        break;
+    }
+    if (boardCursor.shown != 1)
+        return FALSE;
+    if (space || key == VK_ENTER || key == VK_NEWLINE) {
+        onBoardClick(client, boardCursor.x, boardCursor.y);
+        return TRUE;
+    }
+    return FALSE;
+}
+
 static void onButton1Down(HWND client, MPARAM mp1) {
+    hideBoardCursor(client);
     CellPoint cell = pointToCell((int16_t)SHORT1FROMMP(mp1), (int16_t)SHORT2FROMMP(mp1));
     if (cell.column >= 0 && cell.column <= 6 && cell.row >= 0 && cell.row <= 6)
         onBoardClick(client, cell.column, cell.row);
@@ -103,6 +165,10 @@ MRESULT MainWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1DOWN:
         onButton1Down(hwnd, mp1);
         return 0;
+    case WM_CHAR:
+        if (onChar(hwnd, mp1, mp2))
+            return TRUE;
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_USER:
         playComputerTurn(hwnd);
         return 0;

@@ -14,6 +14,14 @@ struct CellPoint {
 };
 CellPoint pointToCell(int16_t pointerX, int16_t pointerY);
 
+// The keyboard's cell cursor over the board: the arrow keys move it, Space or Enter clicks its
+// cell. Hidden until the first arrow key and again after a mouse click.
+struct BoardCursor {
+    int16_t shown;  // drawn, and Space or Enter act on its cell
+    int16_t x, y;   // its cell; (0, 0) until it is first moved, then where it was left
+};
+extern BoardCursor boardCursor;
+
 // Renderer
 void loadBoardBitmaps(HWND client);
 void deleteBoardBitmaps();

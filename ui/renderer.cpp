@@ -85,6 +85,23 @@ static void paintSelectionMark(HPS ps, LONG height) {
     drawBoardBitmap(ps, mark, 48 * game.selX + 3, height - 48 * game.selY - 45, 42);
 }
 
+// The keyboard's cursor: a yellow ring two pixels wide over the outer edge of its cell's tile,
+// which is the same bevel on every kind of cell, with the tile's dark inner line beside it.
+static void paintBoardCursor(HPS ps, LONG height) {
+    if (boardCursor.shown != 1)
+        return;
+    LONG left = 48 * boardCursor.x;
+    LONG bottom = height - 48 * boardCursor.y - 48;
+    RECTL sides[4] = {
+        {left, bottom + 46, left + 48, bottom + 48}, // top
+        {left, bottom, left + 48, bottom + 2},       // bottom
+        {left, bottom, left + 2, bottom + 48},       // left
+        {left + 46, bottom, left + 48, bottom + 48}, // right
+    };
+    for (int i = 0; i < 4; i++)
+        WinFillRect(ps, &sides[i], CLR_YELLOW);
+}
+
 // The four boxes of the panel, stacked from the top of the client to the bottom of the board.
 // The arithmetic is 16-bit, as the coordinates are.
 static void paintPanelBoxes(HPS ps, int16_t h, int16_t m) {
@@ -145,6 +162,7 @@ void paintMainWindow(HWND client) {
     paintBoard(ps, h);
     game.repaintAll = 0;
     paintSelectionMark(ps, h);
+    paintBoardCursor(ps, h);
 
     GpiQueryFontMetrics(ps, sizeof metrics, &metrics);
     LONG m = metrics.lMaxBaselineExt;

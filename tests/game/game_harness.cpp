@@ -26,6 +26,7 @@ void GameTest::restartProgram() {
     driver_ = std::make_unique<pm::HeadlessDriver>();
     std::memset(&board, 0, sizeof board);
     std::memset(&game, 0, sizeof game);
+    std::memset(&boardCursor, 0, sizeof boardCursor);
 }
 
 void GameTest::SetUp() {
