@@ -1,6 +1,9 @@
 // Pressing, tracking and reporting of push buttons, check boxes and radio buttons.
 #include "ctl/ctl_button.h"
 
+#include "dlg/dlg_controls.h"
+#include "dlg/dlg_keyboard.h"
+
 namespace pm::ctl {
 
 namespace {
@@ -9,6 +12,7 @@ constexpr LONG kStateWord = 0;
 constexpr ULONG kChecked = 1u;
 constexpr ULONG kPressed = 2u;  // drawn pressed
 constexpr ULONG kTracking = 4u; // the mouse button went down on the control and is still held
+constexpr ULONG kEmphasised = 8u; // last drawn as the button Enter presses
 
 ULONG state(HWND hwnd) { return WinQueryWindowULong(hwnd, kStateWord); }
 
@@ -56,7 +60,20 @@ void activate(HWND hwnd, ButtonKind kind, bool autoCheck, bool byMouse) {
     WinSendMsg(target, WM_CONTROL, MPFROM2SHORT(id, BN_CLICKED), MPFROMHWND(hwnd));
 }
 
-void paint(HWND hwnd, ButtonPainter painter) {
+// After a change of focus, default or enabled state: the push buttons beside hwnd whose
+// emphasis no longer matches the button Enter presses are drawn again.
+void refreshEmphasis(HWND hwnd) {
+    const HWND parent = WinQueryWindow(hwnd, QW_PARENT);
+    const HWND enter = dlg::enterButton(parent);
+    for (HWND sibling = WinQueryWindow(parent, QW_TOP); sibling;
+         sibling = WinQueryWindow(sibling, QW_NEXT)) {
+        if (!dlg::isPushButton(sibling)) continue;
+        const bool drawn = (state(sibling) & kEmphasised) != 0;
+        if (drawn != (sibling == enter)) WinInvalidateRect(sibling, nullptr, FALSE);
+    }
+}
+
+void paint(HWND hwnd, ButtonKind kind, ButtonPainter painter) {
     RECTL update{0, 0, 0, 0};
     const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &update);
     RECTL rect{0, 0, 0, 0};
@@ -67,7 +84,11 @@ void paint(HWND hwnd, ButtonPainter painter) {
     look.checked = (s & kChecked) != 0;
     look.focused = WinQueryFocus(HWND_DESKTOP) == hwnd;
     look.enabled = WinIsWindowEnabled(hwnd) != FALSE;
-    look.isDefault = (WinQueryWindowULong(hwnd, QWL_STYLE) & BS_DEFAULT) != 0;
+    // The default button's emphasis goes where Enter goes: to the focused push button, and back
+    // to the default one when the focus leaves the push buttons.
+    look.isDefault =
+        kind == ButtonKind::Push && dlg::enterButton(WinQueryWindow(hwnd, QW_PARENT)) == hwnd;
+    WinSetWindowULong(hwnd, kStateWord, look.isDefault ? (s | kEmphasised) : (s & ~kEmphasised));
     painter(hwnd, hps, rect, look);
     WinEndPaint(hps);
 }
@@ -98,7 +119,7 @@ MRESULT buttonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, ButtonKind kind
         WinSetWindowULong(hwnd, kStateWord, 0);
         return 0;
     case WM_PAINT:
-        paint(hwnd, painter);
+        paint(hwnd, kind, painter);
         return 0;
     case WM_BUTTON1DOWN:
     case WM_BUTTON1DBLCLK:
@@ -145,11 +166,13 @@ MRESULT buttonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, ButtonKind kind
         WinSetWindowULong(hwnd, QWL_STYLE,
                           SHORT1FROMMP(mp1) ? (style | BS_DEFAULT) : (style & ~BS_DEFAULT));
         WinInvalidateRect(hwnd, nullptr, FALSE);
+        if (kind == ButtonKind::Push) refreshEmphasis(hwnd);
         return TRUE;
     }
     case WM_SETFOCUS:
     case WM_ENABLE:
         WinInvalidateRect(hwnd, nullptr, FALSE);
+        if (kind == ButtonKind::Push) refreshEmphasis(hwnd);
         return 0;
     case WM_DESTROY:
         if (WinQueryCapture(HWND_DESKTOP) == hwnd) WinSetCapture(HWND_DESKTOP, NULLHANDLE);

@@ -12,19 +12,20 @@ namespace pm::dlg {
 namespace {
 
 void pressEnter(HWND dialog) {
-    const HWND focused = controlHolding(dialog, WinQueryFocus(HWND_DESKTOP));
-    HWND button = (focused && isPushButton(focused) && WinIsWindowEnabled(focused))
-                      ? focused
-                      : defaultPushButton(dialog);
-    if (!button) {
-        // No default button: desktop users still expect Enter to mean OK.
-        const HWND ok = WinWindowFromID(dialog, DID_OK);
-        if (ok && isPushButton(ok) && isShownInDialog(ok) && WinIsWindowEnabled(ok)) button = ok;
-    }
-    if (button) WinSendMsg(button, BM_CLICK, MPVOID, MPVOID);
+    if (HWND button = enterButton(dialog)) WinSendMsg(button, BM_CLICK, MPVOID, MPVOID);
 }
 
 } // namespace
+
+HWND enterButton(HWND dialog) {
+    const HWND focused = controlHolding(dialog, WinQueryFocus(HWND_DESKTOP));
+    if (focused && isPushButton(focused) && WinIsWindowEnabled(focused)) return focused;
+    if (HWND button = defaultPushButton(dialog)) return button;
+    // No default button: desktop users still expect Enter to mean OK.
+    const HWND ok = WinWindowFromID(dialog, DID_OK);
+    if (ok && isPushButton(ok) && isShownInDialog(ok) && WinIsWindowEnabled(ok)) return ok;
+    return NULLHANDLE;
+}
 
 void moveTabFocus(HWND dialog, bool forward) {
     std::vector<HWND> stops;

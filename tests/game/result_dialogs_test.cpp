@@ -137,6 +137,47 @@ TEST_F(ResultDialogsTest, QuitClosesTheDialogAndThenTheProgram) {
     EXPECT_FALSE(ranAfterQuit) << "the program went on after Quit";
 }
 
+TEST_F(ResultDialogsTest, TheDefaultButtonsBorderFollowsTabToTheButtonEnterPresses) {
+    presetSettings(2);
+    passSplash();
+    then([this] {
+        static const char* const rows[7] = {"R......", ".......", ".......", ".......",
+                                            ".......", ".......", "......."};
+        setPosition(rows);
+    });
+    // The second pixel of a push button's border is black only on the button Enter presses.
+    auto thick = [this](ULONG id) {
+        const HWND button = driver().findControl(driver().topDialog(), id);
+        RECTL r{};
+        WinQueryWindowRect(button, &r);
+        return driver().pixel(button, 1, r.yTop / 2) == 0x000000u;
+    };
+    bool quitPressed = false;
+    then([this, &thick] {
+        ASSERT_EQ(topDialogTitle(), "Red Wins!!!!!!");
+        EXPECT_TRUE(thick(IDC_NEW_GAME));
+        EXPECT_FALSE(thick(IDC_QUIT));
+        driver().key(VK_TAB);
+    });
+    then([this, &thick] {
+        EXPECT_FALSE(thick(IDC_NEW_GAME));
+        EXPECT_TRUE(thick(IDC_QUIT));
+        driver().key(VK_TAB, KC_SHIFT);
+    });
+    then([this, &thick, &quitPressed] {
+        EXPECT_TRUE(thick(IDC_NEW_GAME));
+        EXPECT_FALSE(thick(IDC_QUIT));
+        driver().key(VK_TAB);
+        spyOnMessages([&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM, pm::Delivery) {
+            if (hwnd == client() && msg == WM_COMMAND && SHORT1FROMMP(mp1) == IDM_QUIT)
+                quitPressed = true;
+        });
+        driver().key(VK_ENTER);
+    });
+    runGame();
+    EXPECT_TRUE(quitPressed) << "Enter pressed the emphasised button, Quit";
+}
+
 TEST_F(ResultDialogsTest, AMovedWinnerDialogRedrawsTheBoardButOpensNoSecondOne) {
     presetSettings(2);
     passSplash();

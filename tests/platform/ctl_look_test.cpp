@@ -108,14 +108,44 @@ TEST_F(ControlLook, PressedButtonSinks) {
         driver.mouseDown(control(kNest), 10, 5);
     });
     driver.then([&] {
+        // Pressed, it has the focus and with it the default button's two-pixel border.
         const LONG top = size(kNest).yTop;
-        pressedTopLeft = at(kNest, 6, top - 2);
-        pressedFace = at(kNest, 3, top - 3);
+        pressedTopLeft = at(kNest, 6, top - 3);
+        pressedFace = at(kNest, 3, top - 4);
         driver.mouseUp(control(kNest), 500, 5); // let go outside: nothing happens
     });
     inspect([] {}, [] {});
     EXPECT_EQ(pressedTopLeft, kShadow) << "the top edge turns dark while held";
     EXPECT_EQ(pressedFace, kFace);
+}
+
+TEST_F(ControlLook, TheDefaultButtonsBorderGoesWithTheFocusedPushButton) {
+    struct Case {
+        USHORT focus;
+        bool goThick, nestThick; // the border's second pixel is black
+    };
+    const Case cases[] = {
+        {kCheck, true, false},  // not a push button: the default keeps it
+        {kNest, false, true},   // Enter presses Nest now
+        {kRadioA, true, false}, // and back
+        {kGo, true, false},
+        {DID_OK, false, false}, // the library's OK button: Enter presses it, it has its own face
+    };
+    std::vector<std::pair<bool, bool>> seen;
+    driver.then([&] {});
+    for (const Case& c : cases) {
+        driver.then([&] { WinSetFocus(HWND_DESKTOP, control(c.focus)); });
+        driver.then([&] {
+            seen.emplace_back(at(kGo, 1, size(kGo).yTop / 2) == kBlack,
+                              at(kNest, 1, size(kNest).yTop / 2) == kBlack);
+        });
+    }
+    inspect([] {}, [] {});
+    ASSERT_EQ(seen.size(), std::size(cases));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].first, cases[i].goThick) << "Go, focus on " << cases[i].focus;
+        EXPECT_EQ(seen[i].second, cases[i].nestThick) << "Nest, focus on " << cases[i].focus;
+    }
 }
 
 TEST_F(ControlLook, LibraryButtonsReadOkAndCancelWithGlyphs) {
