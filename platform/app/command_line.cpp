@@ -1,0 +1,143 @@
+// The program's command line: --help, --version, and the folder the settings file is kept in.
+#include "app/command_line.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "zarp2_version.h"
+
+namespace zarp2::app {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: zarp2 [--profile-dir DIR | --xdg-profile]\n"
+    "       zarp2 --help | --version\n"
+    "Play Zarp/2, a strategy board game for two sides on a 7 x 7 board, in a window.\n"
+    "\n"
+    "  --profile-dir DIR  keep the settings (zarp2.ini) in DIR\n"
+    "  --xdg-profile      keep the settings in $XDG_CONFIG_HOME/zarp2 (by default\n"
+    "                     ~/.config/zarp2), made when missing; the desktop menu starts\n"
+    "                     the game this way\n"
+    "  -h, --help         show this help and end\n"
+    "      --version      show the version and end\n"
+    "\n"
+    "Without an option the settings are kept in zarp2.ini in the working directory.\n"
+    "The game needs a desktop (X11 or Wayland).\n";
+
+constexpr int kPlay = -1;
+constexpr int kFailure = 1;
+constexpr int kBadUsage = 2;
+
+CommandLine mistake(std::string what) {
+    CommandLine line;
+    line.action = CommandLine::Action::Mistake;
+    line.mistake = std::move(what);
+    return line;
+}
+
+// Writes the whole text and flushes it, so a full disk or a closed pipe is noticed.
+bool writeAll(std::FILE* stream, std::string_view text) {
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat info{};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Makes `path` a folder, private to the user, unless it is one already.
+bool makePrivateDirectory(const std::string& path) {
+    return ::mkdir(path.c_str(), 0700) == 0 || (errno == EEXIST && isDirectory(path));
+}
+
+std::string parentOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
+}
+
+int fail(std::FILE* err, const std::string& message) {
+    writeAll(err, "zarp2: " + message + "\n");
+    return kFailure;
+}
+
+// Moves into the folder that keeps the settings file; says why on `err` when it cannot.
+int enterProfileDir(const CommandLine& line, std::FILE* err) {
+    std::string dir = line.profileDir;
+    if (line.xdgProfile) {
+        dir = xdgProfileDir([](const char* name) { return std::getenv(name); });
+        if (dir.empty()) return fail(err, "--xdg-profile: neither XDG_CONFIG_HOME nor HOME is an absolute path");
+        // The configuration folder itself may be missing in a fresh home; both are made 0700.
+        if (!makePrivateDirectory(parentOf(dir)) || !makePrivateDirectory(dir))
+            return fail(err, "cannot make the settings folder " + dir + ": " + std::strerror(errno));
+    }
+    if (dir.empty()) return kPlay;
+    if (!isDirectory(dir)) return fail(err, "the settings folder " + dir + " is not a directory");
+    if (::chdir(dir.c_str()) != 0)
+        return fail(err, "cannot enter the settings folder " + dir + ": " + std::strerror(errno));
+    return kPlay;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+    CommandLine line;
+    bool sawProfile = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            line.action = CommandLine::Action::Help;
+        } else if (arg == "--version") {
+            line.action = CommandLine::Action::Version;
+        } else if (arg == "--xdg-profile" || arg == "--profile-dir" || arg.starts_with("--profile-dir=")) {
+            if (sawProfile) return mistake("--profile-dir and --xdg-profile name the settings folder only once");
+            sawProfile = true;
+            if (arg == "--xdg-profile") {
+                line.xdgProfile = true;
+                continue;
+            }
+            std::string_view dir;
+            if (arg == "--profile-dir") {
+                if (i + 1 >= argc) return mistake("--profile-dir needs a folder");
+                dir = argv[++i];
+            } else {
+                dir = arg.substr(std::strlen("--profile-dir="));
+            }
+            if (dir.empty()) return mistake("--profile-dir needs a folder");
+            line.profileDir = dir;
+        } else {
+            return mistake(arg.starts_with("-") ? "unknown option " + std::string(arg)
+                                                : "unexpected argument " + std::string(arg));
+        }
+    }
+    return line;
+}
+
+std::string xdgProfileDir(const Environment& environment) {
+    const char* config = environment("XDG_CONFIG_HOME");
+    if (config != nullptr && config[0] == '/') return std::string(config) + "/zarp2";
+    const char* home = environment("HOME");
+    if (home != nullptr && home[0] == '/') return std::string(home) + "/.config/zarp2";
+    return {};
+}
+
+int handleCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+    const CommandLine line = parseCommandLine(argc, argv);
+    switch (line.action) {
+        case CommandLine::Action::Help:
+            return writeAll(out, kUsage) ? 0 : fail(err, "cannot write the help");
+        case CommandLine::Action::Version:
+            return writeAll(out, "zarp2 " ZARP2_VERSION "\n") ? 0 : fail(err, "cannot write the version");
+        case CommandLine::Action::Mistake:
+            writeAll(err, "zarp2: " + line.mistake + "\n" + kUsage);
+            return kBadUsage;
+        case CommandLine::Action::Play:
+            break;
+    }
+    return enterProfileDir(line, err);
+}
+
+}  // namespace zarp2::app

@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+# The game's command line, without a display: help, version, mistakes, and the settings folder.
+"""Usage: command_line_test.py --exe ZARP2 --version VERSION"""
+
+import argparse
+import os
+import stat
+import subprocess
+import sys
+import tempfile
+import unittest
+
+EXE = None
+VERSION = None
+
+
+def run(arguments, stdout=subprocess.PIPE, **env):
+    """Runs the game with no display at all, so anything that tries to open a window fails."""
+    environment = {k: v for k, v in os.environ.items()
+                   if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME")}
+    environment.update(env)
+    return subprocess.run([EXE] + arguments, stdout=stdout, stderr=subprocess.PIPE, text=True,
+                          env=environment, timeout=60)
+
+
+class Answers(unittest.TestCase):
+    def test_help_and_version_answer_on_standard_output(self):
+        for arguments in (["--help"], ["-h"], ["--version"]):
+            with self.subTest(arguments=arguments):
+                result = run(arguments)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stderr, "")
+                if arguments == ["--version"]:
+                    self.assertEqual(result.stdout, "zarp2 %s\n" % VERSION)
+                else:
+                    self.assertTrue(result.stdout.startswith("Usage: zarp2"), result.stdout)
+                    self.assertIn("--xdg-profile", result.stdout)
+
+    def test_mistakes_print_the_usage_on_standard_error(self):
+        for arguments in (["--bogus"], ["-x"], ["board"], ["--profile-dir"], ["--profile-dir="],
+                          ["--help", "--bogus"], ["--xdg-profile", "--profile-dir", "/tmp"]):
+            with self.subTest(arguments=arguments):
+                result = run(arguments)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stdout, "")
+                self.assertIn("Usage: zarp2", result.stderr)
+
+    @unittest.skipUnless(os.path.exists("/dev/full"), "no /dev/full")
+    def test_an_answer_that_cannot_be_written_fails(self):
+        for arguments in (["--help"], ["--version"]):
+            with self.subTest(arguments=arguments), open("/dev/full", "w") as full:
+                result = run(arguments, stdout=full)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn("cannot write", result.stderr)
+
+
+class SettingsFolder(unittest.TestCase):
+    def setUp(self):
+        self.scratch = tempfile.TemporaryDirectory(prefix="zarp2-cli-")
+        self.root = self.scratch.name
+
+    def tearDown(self):
+        self.scratch.cleanup()
+
+    def assert_private_folder(self, path):
+        self.assertTrue(os.path.isdir(path), "%s was not made" % path)
+        self.assertEqual(stat.S_IMODE(os.stat(path).st_mode), 0o700)
+
+    def test_a_profile_dir_that_is_not_a_folder_is_refused(self):
+        plain_file = os.path.join(self.root, "zarp2.ini")
+        open(plain_file, "w").close()
+        for folder in (plain_file, os.path.join(self.root, "missing")):
+            with self.subTest(folder=folder):
+                result = run(["--profile-dir", folder])
+                self.assertEqual(result.returncode, 1)
+                self.assertIn("is not a directory", result.stderr)
+
+    def test_xdg_profile_makes_the_folder_the_base_directory_rules_name(self):
+        home = os.path.join(self.root, "home")
+        os.mkdir(home)
+        config = os.path.join(self.root, "config")
+        # (XDG_CONFIG_HOME, where the settings folder is expected): a relative one is ignored.
+        for xdg, expected in ((config, os.path.join(config, "zarp2")),
+                              ("relative/config", os.path.join(home, ".config", "zarp2")),
+                              ("", os.path.join(home, ".config", "zarp2"))):
+            with self.subTest(xdg=xdg):
+                # Without a display the game itself ends with its own message, after the folder
+                # has been made and entered.
+                result = run(["--xdg-profile"], HOME=home, XDG_CONFIG_HOME=xdg)
+                self.assertNotIn("settings folder", result.stderr)
+                self.assert_private_folder(expected)
+                self.assert_private_folder(os.path.dirname(expected))
+
+    def test_xdg_profile_refuses_a_settings_folder_that_is_a_file(self):
+        config = os.path.join(self.root, "config")
+        os.mkdir(config)
+        open(os.path.join(config, "zarp2"), "w").close()
+        result = run(["--xdg-profile"], HOME=self.root, XDG_CONFIG_HOME=config)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("settings folder", result.stderr)
+
+    def test_xdg_profile_without_any_home_is_refused(self):
+        result = run(["--xdg-profile"], HOME="", XDG_CONFIG_HOME="")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("XDG_CONFIG_HOME", result.stderr)
+
+
+def main():
+    global EXE, VERSION
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--version", required=True)
+    options, rest = parser.parse_known_args()
+    EXE, VERSION = os.path.abspath(options.exe), options.version
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
