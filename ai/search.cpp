@@ -1,7 +1,7 @@
 // The move search's board access, move playing and tie-break generator (chooseMove: bitsearch.cpp).
 #include "search.h"
 
-uint32_t randomState = 1;
+uint32_t randomState = RANDOM_START_STATE;
 
 int32_t nextRandom()
 {

@@ -14,7 +14,10 @@ struct MoveList {
     Move moves[499];
 };
 
-// The tie-break generator's state: 1 at program start, changed only by nextRandom.
+// The tie-break generator's state at program start; it is never reseeded.
+constexpr uint32_t RANDOM_START_STATE = 1;
+
+// The tie-break generator's state, changed only by nextRandom.
 extern uint32_t randomState;
 
 // The generator's step: the state that follows `state`.

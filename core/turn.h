@@ -1,5 +1,6 @@
 // The turn controller's own program-wide variables: the computer's working copy of the board,
-// its chosen move, and the guard that keeps one computer pass to one notice.
+// its chosen move, and the guard that keeps one computer pass to one notice; and the reset of
+// every variable of the game core and the search.
 #pragma once
 
 #include "ai/search.h"
@@ -13,3 +14,7 @@ extern Move computerMove;
 // (a paint during the notice still sees Red to move) is dropped, since the turn goes to Blue
 // as soon as the notice closes; so is a request still queued when the notice has closed.
 extern int16_t passNoticeShowing;
+
+// Puts the board, the game variables, the turn controller's variables and the search's generator
+// back at their values at program start (all zero, the generator at its first state).
+void resetGameState();

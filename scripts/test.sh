@@ -7,6 +7,8 @@ cd "$root"
 # Every package set, and tests switched on even where an earlier configure switched them off.
 PACKAGE_SETS="build test web" CMAKE_ARGS="-DBUILD_TESTING=ON ${CMAKE_ARGS:-}" bash scripts/build.sh
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"
+# Each test executable once more in one process, its tests shuffled: no test may lean on another.
+bash scripts/shuffled-tests.sh "${BUILD_DIR:-build}"
 
 [ "${ZARP2_SKIP_SANITIZERS:-0}" = "1" ] && exit 0
 

@@ -1,25 +1,31 @@
 // Program entry: connects to the platform, creates the main frame, runs the message loop and
 // tears everything down again.
-#include "core/board.h"
+#include "core/turn.h"
 #include "resources/ids.h"
 #include "ui/mainwnd.h"
 
 HAB anchorBlock = NULLHANDLE;
 
-// Title bar, system menu, menu, sizing border, minimise and maximise buttons, a position chosen
-// by the shell, a task-list entry and the icon. No accelerator table: program entry installs
-// one on the queue itself.
-static ULONG mainFrameFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER |
-                              FCF_MINBUTTON | FCF_MAXBUTTON | FCF_SHELLPOSITION | FCF_TASKLIST |
-                              FCF_ICON;
+void resetProgramState() {
+    resetGameState();
+    resetRendererState();
+    boardCursor = BoardCursor{};
+    anchorBlock = NULLHANDLE;
+}
 
 int programEntry() {
+    // Title bar, system menu, menu, sizing border, minimise and maximise buttons, a position
+    // chosen by the shell, a task-list entry and the icon. No accelerator table: program entry
+    // installs one on the queue itself.
+    ULONG mainFrameFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_MINBUTTON |
+                           FCF_MAXBUTTON | FCF_SHELLPOSITION | FCF_TASKLIST | FCF_ICON;
     HMQ queue;
     HWND frame;
     HWND client = NULLHANDLE;
     HACCEL accelTable;
     QMSG qmsg;
 
+    resetProgramState();
     anchorBlock = WinInitialize(0);
     queue = WinCreateMsgQueue(anchorBlock, 0);
     WinRegisterClass(anchorBlock, "Zarp/2", MainWndProc, CS_CLIPCHILDREN, 0);

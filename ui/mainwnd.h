@@ -5,6 +5,10 @@
 
 // Program entry: runs the whole program and answers 0.
 int programEntry();
+// Every program-wide variable of the game back at its value at program start: the game core's
+// and the search's, the main window's, the renderer's and the anchor block. Program entry begins with it, so a
+// second run in the same process starts as a new process would.
+void resetProgramState();
 
 MRESULT MainWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
@@ -23,6 +27,7 @@ struct BoardCursor {
 extern BoardCursor boardCursor;
 
 // Renderer
+void resetRendererState(); // no bitmaps loaded, the score texts as at program start
 void loadBoardBitmaps(HWND client);
 void deleteBoardBitmaps();
 void paintMainWindow(HWND client);

@@ -16,6 +16,13 @@ static char redScoreText[] = "Red's Score 00";
 #define BLUE_DIGITS 13
 #define RED_DIGITS 12
 
+void resetRendererState() {
+    bluePieceBitmap = squareBitmap = redPieceBitmap = NULLHANDLE;
+    blueSelectedBitmap = redSelectedBitmap = NULLHANDLE;
+    blueScoreText[BLUE_DIGITS] = blueScoreText[BLUE_DIGITS + 1] = '0';
+    redScoreText[RED_DIGITS] = redScoreText[RED_DIGITS + 1] = '0';
+}
+
 void loadBoardBitmaps(HWND client) {
     HPS ps = WinGetPS(client);
     bluePieceBitmap = GpiLoadBitmap(ps, NULLHANDLE, IDB_BLUE_PIECE, 0, 0);

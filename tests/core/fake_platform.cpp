@@ -115,10 +115,7 @@ void reset()
     invalid = false;
     openDialogs = 0;
     std::memset(dirtySeen, 0, sizeof dirtySeen);
-    std::memset(&board, 0, sizeof board);
-    std::memset(&game, 0, sizeof game);
-    passNoticeShowing = 0;
-    randomState = 1;
+    resetGameState();
 }
 
 bool step()

@@ -51,7 +51,7 @@ extern DialogScript dialogScript;
 extern std::function<void()> afterEachStep;
 extern bool quitRequested;
 
-// Clears the record, the queue and the script, and zeroes the board and the game variables.
+// Clears the record, the queue and the script, and puts the game core back at program start.
 void reset();
 // Handles one queued item: the oldest posted message, else a due paint. False when idle.
 bool step();

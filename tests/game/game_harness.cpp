@@ -24,9 +24,7 @@ const char* lookName(CellLook look) {
 void GameTest::restartProgram() {
     driver_.reset();
     driver_ = std::make_unique<pm::HeadlessDriver>();
-    std::memset(&board, 0, sizeof board);
-    std::memset(&game, 0, sizeof game);
-    std::memset(&boardCursor, 0, sizeof boardCursor);
+    resetProgramState();
 }
 
 void GameTest::SetUp() {

@@ -54,9 +54,7 @@ std::string MonkeyPlayer::play(MonkeyFigures& figures) {
         // state, as in a new process; the profile stays from the run before.
         driver_.reset();
         driver_ = std::make_unique<pm::HeadlessDriver>();
-        std::memset(&board, 0, sizeof board);
-        std::memset(&game, 0, sizeof game);
-        randomState = 1;
+        resetProgramState();
         std::memset(lastBoard_, 0, sizeof lastBoard_);
         seenDialogs_.clear();
         baselineWindows_ = -1;

@@ -3,6 +3,7 @@
 #include "core/board.h"
 #include "dialogs/dialogs.h"
 #include "pmshl.h"
+#include "ui/mainwnd.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ protected:
         dir = pattern;
         previous = fs::current_path();
         fs::current_path(dir);
-        std::memset(&game, 0, sizeof game);
+        resetProgramState();
     }
     void TearDown() override
     {
@@ -130,7 +131,7 @@ TEST_F(Settings, FirstCharacterRules)
         fs::remove("zarp2.ini");
         if (c.value)
             store(c.application, c.key, c.value);
-        std::memset(&game, 0, sizeof game);
+        resetProgramState();
         fieldOf(c.key) = c.before;
         loadSettings();
         EXPECT_EQ(fieldOf(c.key), c.after);
@@ -217,7 +218,7 @@ TEST_F(Settings, SavedSettingsComeBackAtTheNextStart)
     game.warningDisabled = 1;
     saveOptions();
     saveWarningPreference();
-    std::memset(&game, 0, sizeof game);
+    resetProgramState();
     loadSettings();
     EXPECT_EQ(game.redMovesFirst, 1);
     EXPECT_EQ(game.level, 2);
