@@ -364,7 +364,7 @@ TEST(ComputerTurn, PlaysTheSearchResultAtEachStrength)
         Move expected;
         chooseMove(position, SIDE_RED, level, expected);
         uint32_t stateAfterSearch = randomState;
-        randomState = 1;
+        randomState = RANDOM_START_STATE;
         int32_t blue = game.blueCount, red = game.redCount;
         applySearchMove(position, expected, blue, red);
 
