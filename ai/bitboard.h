@@ -1,7 +1,6 @@
 // The 7 x 7 board as bits of a 64-bit word, with the shifts and neighbourhood masks the search uses.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 // Cell (x, y) is bit y*8+x: seven rows of eight bits, the eighth bit of each row a guard that is
@@ -54,12 +53,15 @@ constexpr Neighbourhoods makeNeighbourhoods()
 
 inline constexpr Neighbourhoods neighbourhoods = makeNeighbourhoods();
 
-inline int highestBit(Bits b)
+// The lowest and the highest set bit of b, which must not be 0. Compiler built-ins rather than
+// the <bit> templates: the search is compiled once per instruction set (see bitsearch.cpp), and a
+// built-in is expanded in place for that set instead of becoming one shared out-of-line copy.
+inline int lowestBit(Bits b)
 {
-    return 63 - std::countl_zero(b);
+    return __builtin_ctzll(b);
 }
 
-inline int pieceCount(Bits b)
+inline int highestBit(Bits b)
 {
-    return std::popcount(b);
+    return 63 - __builtin_clzll(b);
 }

@@ -1,8 +1,23 @@
 // chooseMove on bitboards: the same moves and generator draws, without listing unplayed moves.
+// This file is compiled once for the baseline instruction set and, on x86-64, once more with
+// POPCNT (bitsearch_popcnt.cpp); search.cpp picks one build when the program first searches.
 #include "bitboard.h"
 #include "search.h"
+#include "search_variants.h"
 
+#ifndef ZARP2_SEARCH_VARIANT
+#define ZARP2_SEARCH_VARIANT portableSearch
+#endif
+
+namespace ZARP2_SEARCH_VARIANT {
 namespace {
+
+// Every helper has internal linkage inside the build's own namespace, so the two builds never
+// share an out-of-line copy and each one's code is named after its build.
+inline int pieceCount(Bits b)
+{
+    return __builtin_popcountll(b);
+}
 
 const Bits* const ring1 = neighbourhoods.ring1;
 const Bits* const ring2 = neighbourhoods.ring2;
@@ -94,7 +109,7 @@ inline int tiedMoves(Bits mover, const Best& best)
     int n = pieceCount(cloneTargets & around.b0) + 2 * pieceCount(cloneTargets & around.b1) +
             4 * pieceCount(cloneTargets & around.b2) + 8 * pieceCount(cloneTargets & around.b3);
     for (Bits t = best.targets & ~best.byClone; t; t &= t - 1)
-        n += pieceCount(mover & ring2[std::countr_zero(t)]);
+        n += pieceCount(mover & ring2[lowestBit(t)]);
     return n;
 }
 
@@ -102,7 +117,7 @@ inline bool hasTie(Bits mover, const Best& best)
 {
     Bits t = best.targets;
     bool several = (t & (t - 1)) != 0;
-    return several | (pieceCount(sourcesOf(mover, best, std::countr_zero(t))) >= 2);
+    return several | (pieceCount(sourcesOf(mover, best, lowestBit(t))) >= 2);
 }
 
 // The index of the set bit of b that has k set bits above it (k below the number of set bits).
@@ -119,7 +134,7 @@ inline void pickTied(Bits mover, const Best& best, int k, int& from, int& to)
 {
     if (!(best.targets & (best.targets - 1))) {
         // One destination: each source gives one move.
-        to = std::countr_zero(best.targets);
+        to = lowestBit(best.targets);
         from = kthHighestBit(sourcesOf(mover, best, to), k);
         return;
     }
@@ -251,7 +266,7 @@ int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chose
             } else {
                 if (reply.settled && reply.tied > 0) {
                     drawIf(reply.tied >= 2);
-                    int replyTo = std::countr_zero(reply.best.targets);
+                    int replyTo = lowestBit(reply.best.targets);
                     play(other, own, highestBit(sourcesOf(other, reply.best, replyTo)), replyTo);
                 } else if (reply.tied > 0) {
                     int k = drawBelow(reply.tied);
@@ -327,3 +342,5 @@ void chooseMove(const SearchBoard& given, int32_t side, int32_t depth, Move& res
     result.toX = (int16_t)(to % 8);
     result.toY = (int16_t)(to / 8);
 }
+
+} // namespace ZARP2_SEARCH_VARIANT

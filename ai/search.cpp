@@ -1,5 +1,55 @@
-// The move search's board access, move playing and tie-break generator (chooseMove: bitsearch.cpp).
+// The move search's board access, move playing and tie-break generator, and the choice of the
+// build of chooseMove (bitsearch.cpp) that this CPU runs.
 #include "search.h"
+#include "search_variants.h"
+
+namespace {
+
+#if defined(__x86_64__) && defined(ZARP2_SEARCH_POPCNT)
+// Asked while the program starts, possibly before the run-time library's own constructor has
+// read the CPU's features, hence the explicit initialisation first.
+bool cpuHasPopcnt()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt") != 0;
+}
+#endif
+
+const SearchVariant variants[] = {
+    {"portable", portableSearch::chooseMove, true},
+#if defined(__x86_64__) && defined(ZARP2_SEARCH_POPCNT)
+    {"popcnt", popcntSearch::chooseMove, cpuHasPopcnt()},
+#endif
+};
+
+constexpr int variantCount = (int)(sizeof variants / sizeof variants[0]);
+
+ChooseMoveFunction fastestVariant()
+{
+    for (int i = variantCount - 1; i > 0; i--)
+        if (variants[i].runsHere)
+            return variants[i].choose;
+    return variants[0].choose;
+}
+
+} // namespace
+
+int searchVariantCount()
+{
+    return variantCount;
+}
+
+const SearchVariant& searchVariant(int index)
+{
+    return variants[index];
+}
+
+void chooseMove(const SearchBoard& given, int32_t side, int32_t depth, Move& result)
+{
+    // Asked once: the answer cannot change while the program runs.
+    static const ChooseMoveFunction choose = fastestVariant();
+    choose(given, side, depth, result);
+}
 
 uint32_t randomState = RANDOM_START_STATE;
 

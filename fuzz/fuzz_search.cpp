@@ -82,9 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const int dx = std::abs(actual.toX - actual.fromX), dy = std::abs(actual.toY - actual.fromY);
-    if (searchCellAt(board, actual.fromX, actual.fromY) != side)
+    if (literalCellAt(board, actual.fromX, actual.fromY) != side)
         fail("the move does not start on a piece of the side", board, side, depth, state);
-    if (searchCellAt(board, actual.toX, actual.toY) != SIDE_NONE)
+    if (literalCellAt(board, actual.toX, actual.toY) != SIDE_NONE)
         fail("the move does not end on an empty cell", board, side, depth, state);
     if (dx > 2 || dy > 2 || (dx == 0 && dy == 0))
         fail("the move is out of reach", board, side, depth, state);

@@ -1,6 +1,7 @@
 // The fast search against the oracle on many seeded positions: same move, same generator state.
 #include "literal_search.h"
 #include "search_support.h"
+#include "search_variants.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +44,10 @@ struct Tally {
     long atDepth[4] = {0, 0, 0, 0};
 };
 
-// Compares both searches on one position at one depth from one generator state.
-void compare(const SearchBoard& board, int32_t side, int32_t depth, uint32_t state,
-             const std::string& label, Tally& tally)
+// Compares a build of the fast search with the oracle on one position at one depth from one
+// generator state.
+void compare(ChooseMoveFunction fast, const SearchBoard& board, int32_t side, int32_t depth,
+             uint32_t state, const std::string& label, Tally& tally)
 {
     SearchBoard forFast, forLiteral;
     std::memcpy(forFast, board, sizeof forFast);
@@ -58,7 +60,7 @@ void compare(const SearchBoard& board, int32_t side, int32_t depth, uint32_t sta
 
     randomState = state;
     Move actual = makeMove(9, 9, 9, 9);
-    chooseMove(forFast, side, depth, actual);
+    fast(forFast, side, depth, actual);
     uint32_t actualState = randomState;
 
     tally.compared++;
@@ -76,16 +78,16 @@ void compare(const SearchBoard& board, int32_t side, int32_t depth, uint32_t sta
         << where << " draws: literal " << drawsBetween(state, expectedState, 50000000)
         << " fast " << drawsBetween(state, actualState, 50000000);
     if (actual.fromX != -1) {
-        EXPECT_EQ(side, searchCellAt(board, actual.fromX, actual.fromY)) << where;
-        EXPECT_EQ(SIDE_NONE, searchCellAt(board, actual.toX, actual.toY)) << where;
+        EXPECT_EQ(side, literalCellAt(board, actual.fromX, actual.fromY)) << where;
+        EXPECT_EQ(SIDE_NONE, literalCellAt(board, actual.toX, actual.toY)) << where;
         EXPECT_LE(std::abs(actual.toX - actual.fromX), 2) << where;
         EXPECT_LE(std::abs(actual.toY - actual.fromY), 2) << where;
     }
 }
 
 // Compares at every depth whose oracle run stays within the budget, for both sides.
-void compareAllDepths(const SearchBoard& board, std::mt19937& rng, const std::string& label,
-                      Tally& tally, double budget)
+void compareAllDepths(ChooseMoveFunction fast, const SearchBoard& board, std::mt19937& rng,
+                      const std::string& label, Tally& tally, double budget)
 {
     for (int32_t side : {SIDE_RED, SIDE_BLUE}) {
         int c = candidateCount(board, side);
@@ -94,7 +96,7 @@ void compareAllDepths(const SearchBoard& board, std::mt19937& rng, const std::st
             if (depth > 0 && estimatedCalls(c, depth) > budget)
                 break;
             uint32_t state = rng();
-            compare(board, side, depth, state, label, tally);
+            compare(fast, board, side, depth, state, label, tally);
             if (testing::Test::HasFatalFailure())
                 return;
         }
@@ -109,8 +111,8 @@ void randomPlay(SearchBoard& b, std::mt19937& rng, int plies)
         MoveList all;
         literalCandidates(b, side, all);
         if (all.count > 0) {
-            int32_t blue = countPieces(b, SIDE_BLUE), red = countPieces(b, SIDE_RED);
-            applySearchMove(b, all.moves[rng() % all.count], blue, red);
+            int32_t blue = literalCount(b, SIDE_BLUE), red = literalCount(b, SIDE_RED);
+            literalApplyMove(b, all.moves[rng() % all.count], blue, red);
         }
         side = side == SIDE_RED ? SIDE_BLUE : SIDE_RED;
     }
@@ -126,16 +128,27 @@ void randomDensity(SearchBoard& b, std::mt19937& rng, int emptyPercent, int redP
     }
 }
 
-class Differential : public ::testing::Test {
+// Every build of the search that this CPU runs, each against the oracle.
+class Differential : public ::testing::TestWithParam<int> {
 protected:
+    const ChooseMoveFunction fast = searchVariant(GetParam()).choose;
     std::mt19937 rng{(uint32_t)fromEnvironment("ZARP2_DIFF_SEED", 20240601)};
     Tally tally;
     const int n = fromEnvironment("ZARP2_DIFF_SCALE", 1);
     const double budget = fromEnvironment("ZARP2_DIFF_BUDGET", 3000);
 
+    void SetUp() override
+    {
+        if (!searchVariant(GetParam()).runsHere)
+            GTEST_SKIP() << "this CPU lacks what the " << searchVariant(GetParam()).name
+                         << " build needs";
+    }
+
     void TearDown() override
     {
         // Positions where the generator is drawn are the ones that can go wrong in order.
+        if (tally.compared == 0)
+            return;
         EXPECT_GT(tally.withTies, tally.compared / 4)
             << "too few positions with ties to exercise the draw order";
         for (int d = 0; d < 4; d++)
@@ -143,25 +156,25 @@ protected:
     }
 };
 
-TEST_F(Differential, RandomPlayFromTheStart)
+TEST_P(Differential, RandomPlayFromTheStart)
 {
     for (int i = 0; i < 400 * n && !HasFatalFailure(); i++) {
         SearchBoard b;
         randomPlay(b, rng, (int)(rng() % 70));
-        compareAllDepths(b, rng, "random play", tally, budget);
+        compareAllDepths(fast, b, rng, "random play", tally, budget);
     }
 }
 
-TEST_F(Differential, RandomDensities)
+TEST_P(Differential, RandomDensities)
 {
     for (int i = 0; i < 400 * n && !HasFatalFailure(); i++) {
         SearchBoard b;
         randomDensity(b, rng, (int)(rng() % 101), (int)(rng() % 101));
-        compareAllDepths(b, rng, "density", tally, budget);
+        compareAllDepths(fast, b, rng, "density", tally, budget);
     }
 }
 
-TEST_F(Differential, FullAndNearlyFullBoards)
+TEST_P(Differential, FullAndNearlyFullBoards)
 {
     for (int i = 0; i < 200 * n && !HasFatalFailure(); i++) {
         SearchBoard b;
@@ -169,11 +182,11 @@ TEST_F(Differential, FullAndNearlyFullBoards)
         int holes = (int)(rng() % 6);
         for (int h = 0; h < holes; h++)
             b[rng() % 49] = SIDE_NONE;
-        compareAllDepths(b, rng, "full", tally, budget);
+        compareAllDepths(fast, b, rng, "full", tally, budget);
     }
 }
 
-TEST_F(Differential, OneSideWithoutPiecesOrWithoutMoves)
+TEST_P(Differential, OneSideWithoutPiecesOrWithoutMoves)
 {
     for (int i = 0; i < 200 * n && !HasFatalFailure(); i++) {
         SearchBoard b;
@@ -191,15 +204,15 @@ TEST_F(Differential, OneSideWithoutPiecesOrWithoutMoves)
                     if (b[x * 7 + y] == gone)
                         for (int dx = -2; dx <= 2; dx++)
                             for (int dy = -2; dy <= 2; dy++)
-                                if (searchCellAt(b, x + dx, y + dy) == SIDE_NONE)
+                                if (literalCellAt(b, x + dx, y + dy) == SIDE_NONE)
                                     b[(x + dx) * 7 + y + dy] = other;
             ASSERT_EQ(0, candidateCount(b, gone));
         }
-        compareAllDepths(b, rng, "stuck side", tally, budget);
+        compareAllDepths(fast, b, rng, "stuck side", tally, budget);
     }
 }
 
-TEST_F(Differential, CrowdedCorners)
+TEST_P(Differential, CrowdedCorners)
 {
     for (int i = 0; i < 200 * n && !HasFatalFailure(); i++) {
         SearchBoard b{};
@@ -213,18 +226,63 @@ TEST_F(Differential, CrowdedCorners)
                         b[x * 7 + y] = rng() % 2 ? SIDE_RED : SIDE_BLUE;
                     }
         }
-        compareAllDepths(b, rng, "corners", tally, budget);
+        compareAllDepths(fast, b, rng, "corners", tally, budget);
     }
 }
 
-TEST_F(Differential, MidGamePositionsAtTheDeepestLevels)
+TEST_P(Differential, MidGamePositionsAtTheDeepestLevels)
 {
     // A few busy positions searched at depths 2 and 3, as the game meets them.
     for (int i = 0; i < 3 * n && !HasFatalFailure(); i++) {
         SearchBoard b;
         randomPlay(b, rng, 8 + (int)(rng() % 6));
         for (int32_t depth = 2; depth <= 3 && !HasFatalFailure(); depth++)
-            compare(b, SIDE_RED, depth, rng(), "mid-game", tally);
+            compare(fast, b, SIDE_RED, depth, rng(), "mid-game", tally);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, Differential, ::testing::Range(0, searchVariantCount()),
+                         [](const auto& info) { return std::string(searchVariant(info.param).name); });
+
+// The board operations and the generator step the game uses besides chooseMove, against the
+// oracle's own: every cell and every off-board neighbour, every legal move of both sides.
+TEST(BoardOperations, AgreeWithTheLiteralOnes)
+{
+    std::mt19937 rng(7);
+    for (int i = 0; i < 300 && !HasFatalFailure(); i++) {
+        SearchBoard b;
+        randomDensity(b, rng, (int)(rng() % 101), (int)(rng() % 101));
+        std::string where = boardRows(b);
+        for (int x = -2; x <= 8; x++)
+            for (int y = -2; y <= 8; y++)
+                ASSERT_EQ(literalCellAt(b, x, y), searchCellAt(b, x, y)) << x << "," << y << " " << where;
+        for (int32_t side : {SIDE_NONE, SIDE_BLUE, SIDE_RED})
+            ASSERT_EQ(literalCount(b, side), countPieces(b, side)) << where;
+        for (int32_t side : {SIDE_BLUE, SIDE_RED}) {
+            MoveList all;
+            literalCandidates(b, side, all);
+            for (int m = 0; m < all.count; m++) {
+                SearchBoard expected, actual;
+                std::memcpy(expected, b, sizeof b);
+                copySearchBoard(b, actual);
+                int32_t blueE = literalCount(b, SIDE_BLUE), redE = literalCount(b, SIDE_RED);
+                int32_t blueA = blueE, redA = redE;
+                literalApplyMove(expected, all.moves[m], blueE, redE);
+                applySearchMove(actual, all.moves[m], blueA, redA);
+                ASSERT_EQ(0, std::memcmp(expected, actual, sizeof actual)) << all.moves[m] << " " << where;
+                ASSERT_EQ(blueE, blueA) << all.moves[m] << " " << where;
+                ASSERT_EQ(redE, redA) << all.moves[m] << " " << where;
+            }
+        }
+    }
+    for (int i = 0; i < 1000; i++) {
+        uint32_t state = rng();
+        randomState = state;
+        int32_t expected = literalNextRandom();
+        uint32_t expectedState = randomState;
+        randomState = state;
+        ASSERT_EQ(expected, nextRandom()) << state;
+        ASSERT_EQ(expectedState, randomState) << state;
     }
 }
 

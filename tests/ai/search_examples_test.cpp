@@ -1,6 +1,7 @@
 // The search's worked examples and edge cases, checked on both the fast search and the oracle.
 #include "literal_search.h"
 #include "search_support.h"
+#include "search_variants.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,15 @@ struct Implementation {
     ChooseFn choose;
 };
 
-const Implementation implementations[] = {{"fast", chooseMove}, {"literal", literalChooseMove}};
+// The search the game calls, each build of it that this CPU runs, and the oracle.
+std::vector<Implementation> implementations()
+{
+    std::vector<Implementation> all = {{"chosen", chooseMove}, {"literal", literalChooseMove}};
+    for (int i = 0; i < searchVariantCount(); i++)
+        if (searchVariant(i).runsHere)
+            all.push_back({searchVariant(i).name, searchVariant(i).choose});
+    return all;
+}
 
 class BothSearches : public ::testing::TestWithParam<Implementation> {
 protected:
@@ -418,7 +427,7 @@ TEST_P(BothSearches, CandidateLosingEverythingStillPlayedWhenNothingScoresMore)
     EXPECT_EQ(SIDE_NONE, searchCellAt(b, m.toX, m.toY));
 }
 
-INSTANTIATE_TEST_SUITE_P(Search, BothSearches, ::testing::ValuesIn(implementations),
+INSTANTIATE_TEST_SUITE_P(Search, BothSearches, ::testing::ValuesIn(implementations()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
