@@ -1,15 +1,12 @@
 // Fuzz target: zarp2-search's argument parsing. The input is split at NUL bytes into the
 // arguments; after a 0xFF byte the rest is what standard input holds (for BOARD "-"). Parsing
-// must either refuse with its own message or give a request the search can take.
+// must either refuse with a printable one-line message or give a request the search can take.
+#include "tools/search_args.h"
+
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
-
-// The tool's parsing lives in its one source file: it is compiled here with its entry point
-// renamed, so that the fuzzer calls the very functions the tool runs.
-#define main zarp2_search_main
-#include "tools/zarp2_search.cpp"
-#undef main
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -29,35 +26,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (words.size() > 16)
         return 0;
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
+    std::vector<const char*> argv;
+    for (const std::string& word : words)
+        argv.push_back(word.c_str());
     argv.push_back(nullptr);
 
-    std::streambuf* realInput = std::cin.rdbuf(standardInput.rdbuf());
-    std::optional<Request> request;
+    SearchRequest request;
     try {
-        request = parse(static_cast<int>(words.size()), argv.data());
+        request = parseSearchArguments(static_cast<int>(words.size()), argv.data(), standardInput);
     } catch (const BadArgument& bad) {
-        if (bad.message.empty())
-            std::abort(); // every refusal says what is wrong
+        if (bad.message.empty() || bad.message.size() > 200)
+            std::abort(); // every refusal says what is wrong, briefly
+        for (char c : bad.message)
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
+                std::abort(); // nothing from the input reaches a terminal raw
+        return 0;
     }
-    std::cin.rdbuf(realInput);
-    if (!request)
+    if (request.help)
         return 0;
 
-    if (request->depth < 0 || request->depth > 3)
+    if (request.depth < 0 || request.depth > 3)
         std::abort();
-    if (request->side != SIDE_BLUE && request->side != SIDE_RED)
+    if (request.side != SIDE_BLUE && request.side != SIDE_RED)
         std::abort();
-    for (int32_t owner : request->board)
+    for (int32_t owner : request.board)
         if (owner < SIDE_NONE || owner > SIDE_RED)
             std::abort();
     // A request that parses is one the search accepts; depth 0 keeps each input quick.
-    randomState = request->state;
+    randomState = request.state;
     Move move;
-    chooseMove(request->board, request->side, 0, move);
-    if (move.fromX != -1 && searchCellAt(request->board, move.fromX, move.fromY) != request->side)
+    chooseMove(request.board, request.side, 0, move);
+    if (move.fromX != -1 && searchCellAt(request.board, move.fromX, move.fromY) != request.side)
         std::abort();
     return 0;
 }

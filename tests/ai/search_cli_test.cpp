@@ -49,7 +49,10 @@ std::string slurp(const std::string& path)
     return all.str();
 }
 
-Outcome runTool(const std::vector<std::string>& args, const std::string& input = "")
+// Runs the tool with `input` on standard input; its standard output goes to `outputTo` when one
+// is given (a file such as /dev/full) and is collected otherwise.
+Outcome runTool(const std::vector<std::string>& args, const std::string& input = "",
+                const std::string& outputTo = "")
 {
     char errFile[] = "/tmp/zarp2-search-err-XXXXXX";
     char inFile[] = "/tmp/zarp2-search-in-XXXXXX";
@@ -63,6 +66,8 @@ Outcome runTool(const std::vector<std::string>& args, const std::string& input =
     for (const std::string& a : args)
         command.append(" ").append(quoted(a));
     command.append(" <").append(quoted(inFile)).append(" 2>").append(quoted(errFile));
+    if (!outputTo.empty())
+        command.append(" >").append(quoted(outputTo));
     Outcome o;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
@@ -176,6 +181,71 @@ TEST_F(SearchTool, MalformedArgumentsExitWithTwoAndOneLineNamingTheFault)
         EXPECT_NE(std::string::npos, o.err.find(c.mentions)) << label << ": " << o.err;
         ASSERT_FALSE(o.err.empty()) << label;
         EXPECT_EQ(o.err.size() - 1, o.err.find('\n')) << label << ": one line, got " << o.err;
+    }
+}
+
+TEST_F(SearchTool, AnAnswerThatCannotBeWrittenIsAFailureWithAMessage)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full here";
+    const std::vector<std::string> requests[] = {
+        {"1", "2", "1", startBoard},
+        {"--show", "1", "2", "1", startBoard},
+        {"--help"},
+    };
+    for (const std::vector<std::string>& args : requests) {
+        Outcome o = runTool(args, "", "/dev/full");
+        EXPECT_EQ(1, o.exitCode) << args[0];
+        EXPECT_NE(std::string::npos, o.err.find("cannot write to standard output")) << o.err;
+    }
+}
+
+TEST_F(SearchTool, StandardInputIsReadOnlyUpToItsLimit)
+{
+    // A board padded with blank lines up to the limit is still read; one byte more is refused
+    // without reading on (the rest here would be endless for a tool that read to the end).
+    std::string padded = startBoard + "\n";
+    padded.append(4096 - padded.size(), '\n');
+    Outcome atLimit = runTool({"0", "2", "1", "-"}, padded);
+    EXPECT_EQ(0, atLimit.exitCode) << atLimit.err;
+    EXPECT_EQ("6 0 5 1 22695478\n", atLimit.out);
+
+    Outcome over = runTool({"0", "2", "1", "-"}, padded + "\n");
+    EXPECT_EQ(2, over.exitCode);
+    EXPECT_EQ("", over.out);
+    EXPECT_NE(std::string::npos, over.err.find("longer than 4096 bytes")) << over.err;
+
+    Outcome huge = runTool({"0", "2", "1", "-"}, std::string(1 << 22, 'B'));
+    EXPECT_EQ(2, huge.exitCode);
+    EXPECT_LT(huge.err.size(), 200u) << huge.err;
+}
+
+TEST_F(SearchTool, ControlBytesOfAnArgumentAreEscapedInTheMessage)
+{
+    std::string b = startBoard;
+    const std::string hostile = "\x1b]0;owned\x07\x1b[2J\r\x9b" "1m";
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    } cases[] = {
+        {{hostile, "2", "1", b}, "\\x1b]0;owned\\x07"},
+        {{"3", hostile, "1", b}, "\\x1b"},
+        {{"3", "2", hostile, b}, "\\x1b"},
+        {{"--\x1b[31m", "3", "2", "1", b}, "'--\\x1b[31m'"},
+        {{"3", "2", "1", b.substr(0, 48) + "\x1b"}, "'\\x1b'"},
+        {{"3", "2", "1", "B.....R/......./......./..\x07..../......./......./R.....B"}, "'\\x07'"},
+        // A long argument is cut short rather than echoed whole.
+        {{std::string(100000, '9'), "2", "1", b}, "..."},
+    };
+    for (const Case& c : cases) {
+        Outcome o = runTool(c.args);
+        EXPECT_EQ(2, o.exitCode);
+        EXPECT_NE(std::string::npos, o.err.find(c.mentions)) << o.err;
+        EXPECT_LT(o.err.size(), 200u);
+        for (size_t i = 0; i + 1 < o.err.size(); i++) {
+            unsigned char byte = static_cast<unsigned char>(o.err[i]);
+            ASSERT_TRUE(byte >= 0x20 && byte < 0x7F) << "raw byte " << int(byte) << " in " << o.err;
+        }
     }
 }
 
