@@ -88,6 +88,14 @@ std::string_view bodyOf(std::string_view line)
 // its order.
 bool keepsTheOtherLines(std::string_view original, std::string_view rewritten)
 {
+    // The byte-order mark stays in front of whatever comes first.
+    const std::string_view mark = "\xEF\xBB\xBF";
+    if (original.substr(0, 3) == mark) {
+        if (rewritten.substr(0, 3) != mark)
+            return false;
+        original.remove_prefix(3);
+        rewritten.remove_prefix(3);
+    }
     auto isWritten = [](std::string_view line) {
         for (const char* key : {"Who's first", "Level", "Number", "Disable warning"})
             if (line.find(key) != std::string_view::npos)

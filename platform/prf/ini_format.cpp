@@ -324,15 +324,17 @@ void ProfileText::removeApplication(std::string_view application)
 std::string ProfileText::text() const
 {
     std::string out = byteOrderMark_;
-    bool lineOpen = false; // the last line written has no end yet
+    // The end the last line written still needs when another follows: it had none (the last
+    // line of the file), or only the carriage return of one.
+    const char* pending = "";
     auto put = [&](const Line& line) {
         if (line.removed)
             return;
-        if (lineOpen)
-            out += newline_;
+        out += pending;
         out += line.text;
         out += line.ending;
-        lineOpen = !*line.ending;
+        std::string_view ending = line.ending;
+        pending = ending.empty() ? newline_ : ending == "\r" ? "\n" : "";
     };
     for (size_t index : order_) {
         put(lines_[index]);

@@ -96,6 +96,8 @@ TEST(PrfFormat, ARewriteChangesOnlyTheValuesItSets)
         {"CRLF line ends, for the added lines too", "[Options]\r\nLevel=0\r\n",
          "[Options]\r\nLevel=3\r\nNumber=1\r\n"},
         {"no line end at the end", "[Options]\nLevel=0", "[Options]\nLevel=3\nNumber=1\n"},
+        {"a lone carriage return at the end", "[Options]\r\nLevel=0\r",
+         "[Options]\r\nLevel=3\r\nNumber=1\r\n"},
         {"byte-order mark", "\xEF\xBB\xBF[Options]\nLevel=0\n",
          "\xEF\xBB\xBF[Options]\nLevel=3\nNumber=1\n"},
         {"a missing application goes at the end", "; only a comment",
