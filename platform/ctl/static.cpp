@@ -3,6 +3,10 @@
 #include "ctl/ctl_button.h"
 #include "ctl/ctl_draw.h"
 #include "dlg/dlg_template.h"
+#include "gpi/text.h"
+
+#include <cstring>
+#include <string_view>
 
 namespace pm::ctl {
 
@@ -49,6 +53,26 @@ void paintIcon(HWND hwnd, HPS hps, const RECTL& rect) {
     if (icon) WinDrawPointer(hps, rect.xLeft, rect.yTop - 32, icon, 0);
 }
 
+// Where a text goes. A one-line text in a box lower than a line is placed by its ink, centred
+// in the box, so that it shows whole: its line's empty room above the letters and below the
+// descenders is what gets cut instead. Every other text keeps its box and alignment.
+RECTL lineBox(HPS hps, const char* text, const RECTL& rect, ULONG& flags) {
+    const LONG lineHeight = fontLineHeight();
+    const LONG boxHeight = rect.yTop - rect.yBottom;
+    if (boxHeight >= lineHeight || !*text) return rect;
+    if (flags & DT_WORDBREAK) {
+        RECTL extent = rect;
+        WinDrawText(hps, -1, text, &extent, 0, 0, flags | DT_QUERYEXTENT);
+        if (extent.yTop - extent.yBottom > lineHeight) return rect;
+    }
+    const std::string_view line(text, std::strcspn(text, "\n"));
+    const TextInk ink = textInk(line, (flags & DT_MNEMONIC) != 0);
+    const LONG baseline = rect.yBottom + (boxHeight - (ink.above + ink.below)) / 2 + ink.below;
+    flags &= ~ULONG(DT_VCENTER | DT_BOTTOM);
+    const LONG top = baseline + fontAscender();
+    return RECTL{rect.xLeft, top - lineHeight, rect.xRight, top};
+}
+
 void paintStatic(HWND hwnd) {
     RECTL update{0, 0, 0, 0};
     const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &update);
@@ -63,11 +87,14 @@ void paintStatic(HWND hwnd) {
     case SS_ICON:
         paintIcon(hwnd, hps, rect);
         break;
-    default:
-        label(hps, windowText(hwnd).text, rect, style & kTextFlags,
+    default: {
+        const WindowText text = windowText(hwnd);
+        ULONG flags = style & kTextFlags;
+        label(hps, text.text, lineBox(hps, text.text, rect, flags), flags,
               WinIsWindowEnabled(hwnd) != FALSE, presColor(hwnd, PP_FOREGROUNDCOLOR, kText),
               background);
         break;
+    }
     }
     WinEndPaint(hps);
 }

@@ -41,6 +41,23 @@ int textWidth(std::string_view text, bool mnemonic) {
     return mnemonic ? font->width(parseMnemonic(text).shown) : font->width(text);
 }
 
+TextInk textInk(std::string_view text, bool mnemonic) {
+    TextInk ink;
+    Font* font = Graphics::instance().font();
+    if (!font) return ink;
+    MnemonicText parsed;
+    if (mnemonic) parsed = parseMnemonic(text);
+    else parsed.shown.assign(text);
+    for (unsigned char c : parsed.shown) {
+        const Font::Glyph& g = font->glyph(c);
+        if (g.rows == 0 || g.width == 0) continue;
+        ink.above = std::max(ink.above, g.top);
+        ink.below = std::max(ink.below, g.rows - g.top);
+    }
+    if (parsed.underlined >= 0) ink.below = std::max(ink.below, 2); // drawn two rows down
+    return ink;
+}
+
 int fontAscender() {
     Font* font = Graphics::instance().font();
     return font ? font->ascender() : defaultLineHeight * 3 / 4;

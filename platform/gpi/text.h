@@ -26,6 +26,13 @@ char mnemonicLetter(std::string_view text);
 
 // Pixel width of a text as shown (markers removed when mnemonic is set).
 int textWidth(std::string_view text, bool mnemonic = false);
+// How far a line's ink reaches from its baseline: rows above it (the baseline row included)
+// and rows below it, the mnemonic's underline included.
+struct TextInk {
+    int above = 0;
+    int below = 0;
+};
+TextInk textInk(std::string_view text, bool mnemonic = false);
 int fontAscender();
 int fontDescender();
 int fontLineHeight();
