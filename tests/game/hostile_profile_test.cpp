@@ -60,6 +60,18 @@ std::string randomBytes(size_t n, unsigned seed) {
 
 const std::string kLongValue(200000, 'x');
 
+// [Options] with as many distinct keys of three letters or digits, the last one "ZZZ".
+std::string manyShortKeys(int count) {
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string text = "[Options]\n";
+    for (int i = count - 1; i >= 0; i--) {
+        std::string key(3, '0');
+        for (int at = 2, n = 238327 - i; at >= 0; at--, n /= 62) key[size_t(at)] = digits[n % 62];
+        text += key + "=\n";
+    }
+    return text;
+}
+
 class HostileProfileTest : public GameTest {
 protected:
     void SetUp() override {
@@ -162,6 +174,9 @@ TEST_F(HostileProfileTest, EveryOddFileStartsTheGameAndLosesNothing) {
                  "\nNumber=1" + kLongValue + "\n[Mine]\nlong=" + kLongValue + "\n");
          },
          {0, 0, 3, 1}, AfterWrite::Written, "Mine", "long", kLongValue.c_str()},
+        // Near the size bound: every one of them is kept, and the game's keys are added.
+        {"200,000 keys", [] { put(manyShortKeys(200000)); }, kDefaults, AfterWrite::Written,
+         "Options", "ZZZ", ""},
         {"about 100 MB",
          [&huge] {
              if (huge.empty()) {
