@@ -2,7 +2,7 @@
 // the board, with ties broken by a 32-bit linear congruential generator.
 #pragma once
 
-#include "core/board.h"
+#include "core/board_data.h"
 
 #include <cstdint>
 

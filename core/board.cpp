@@ -1,9 +1,10 @@
-// The board model: the display board, the game variables, and the placement, conversion,
-// landing and lift-off primitives that every move is built from.
+// The board model: the display board, the game variables, the anchor block, and the placement,
+// conversion, landing and lift-off primitives that every move is built from.
 #include "core/board.h"
 
 Board board;
 GameState game;
+HAB anchorBlock = NULLHANDLE;
 
 void resetBoard()
 {

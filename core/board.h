@@ -1,74 +1,20 @@
-// The board model: the one display board, the program-wide game variables, the Move record and
-// the rule primitives (placement, conversion, a move's landing, a jump's lift-off).
+// The board model: the board's data (board_data.h), the anchor block, and the rule primitives
+// (placement, conversion, a move's landing, a jump's lift-off) with their repaint requests.
 #pragma once
 
+#include "core/board_data.h"
 #include "pmwin.h"
-
-#include <cstdint>
-
-// The owner of a cell, or a player.
-typedef int32_t Side;
-#define SIDE_NONE 0
-#define SIDE_BLUE 1
-#define SIDE_RED 2
 
 // Modes of updateCell.
 #define CELL_PLACE 0
 #define CELL_CONVERT 1
 
-struct Cell {
-    int16_t owner; // a Side: the piece standing on the cell, SIDE_NONE when empty
-    int16_t dirty; // 1: redraw at the next paint; only the value 1 counts as set
-};
-
-// 7 x 7 cells indexed [x][y], x the column from the left, y the row from the top; stored
-// column by column.
-typedef Cell Board[7][7];
-
-// A move from (fromX, fromY) to (toX, toY); all four -1 is the no-move value.
-struct Move {
-    int16_t fromX;
-    int16_t fromY;
-    int16_t toX;
-    int16_t toY;
-};
-
-// The program-wide game variables. All are zero when the program starts.
-struct GameState {
-    int32_t turn;            // side to move
-    int16_t blueCount;       // Blue pieces on the board
-    int16_t redCount;        // Red pieces on the board
-    int16_t playerCount;     // 1: Blue against the computer, 2: two people
-    int16_t level;           // computer strength 0..3, the search depth
-    int16_t redMovesFirst;   // new games start with Red to move
-    int16_t warningDisabled; // the start-up warning is not shown
-    int16_t repaintAll;      // the next paint redraws every cell and the panel background
-    int16_t resultShowing;   // a result dialog is open
-    int32_t splashTicked;    // the splash dialog has seen its first timer tick
-    int16_t selectionShown;  // the selected piece is drawn with the selection picture
-    int32_t selectionActive; // a piece is selected
-    int16_t selX, selY;      // cell of the selected piece (or of the last selection)
-    int16_t clickX, clickY;  // cell of the last click on the board
-    int16_t clientWidth;     // client window size in pixels
-    int16_t clientHeight;
-};
-
-extern Board board;
-extern GameState game;
-
-// The anchor block of the program's thread; program entry obtains it (defined with it).
+// The anchor block of the program's thread; program entry obtains it, the profile and the
+// splash timer pass it.
 extern HAB anchorBlock;
 
-// Board model
 void resetBoard();
 void updateCell(int16_t x, int16_t y, HWND window, int16_t mode);
 void playAt(int16_t x, int16_t y, HWND window);
 void vacateCell(int16_t x, int16_t y, Side side);
 void markDirty(int16_t x, int16_t y);
-
-// Turn controller
-void startNewGame(HWND window);
-void onBoardClick(HWND window, int16_t x, int16_t y);
-void passTurn(HWND window);
-void playComputerTurn(HWND window);
-void afterPaint(HWND window);

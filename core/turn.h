@@ -1,10 +1,16 @@
-// The turn controller's own program-wide variables: the computer's working copy of the board,
-// its chosen move, and the guard that keeps one computer pass to one notice; and the reset of
-// every variable of the game core and the search.
+// The turn controller: its operations, its own program-wide variables (the computer's working
+// copy of the board, its chosen move, the guard that keeps one computer pass to one notice), and
+// the reset of every variable of the game core and the search.
 #pragma once
 
 #include "ai/search.h"
 #include "core/board.h"
+
+void startNewGame(HWND window);
+void onBoardClick(HWND window, int16_t x, int16_t y);
+void passTurn(HWND window);
+void playComputerTurn(HWND window);
+void afterPaint(HWND window);
 
 // Filled anew on every computer turn and used by playComputerTurn alone.
 extern SearchBoard computerBoard;

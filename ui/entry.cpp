@@ -4,8 +4,6 @@
 #include "resources/ids.h"
 #include "ui/mainwnd.h"
 
-HAB anchorBlock = NULLHANDLE;
-
 void resetProgramState() {
     resetGameState();
     resetRendererState();

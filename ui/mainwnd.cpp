@@ -1,7 +1,7 @@
 // The client window procedure of the main frame: creation, sizing, focus, painting, clicks on
 // the board and the keyboard's cell cursor, the computer's move request and the routing of menu
 // and accelerator commands.
-#include "core/board.h"
+#include "core/turn.h"
 #include "dialogs/dialogs.h"
 #include "resources/ids.h"
 #include "ui/mainwnd.h"

@@ -1,5 +1,5 @@
-// The recording front end: the three platform calls the core makes, the dialog procedure and
-// anchor block it names, and a queue that delivers posted messages before paints.
+// The recording front end: the three platform calls the core makes, the dialog procedure it
+// names, and a queue that delivers posted messages before paints.
 #include "fake_platform.h"
 
 #include "ai/search.h"
@@ -11,8 +11,6 @@
 #include <cstring>
 #include <deque>
 #include <utility>
-
-HAB anchorBlock = 0;
 
 MRESULT MessageDlgProc(HWND, ULONG, MPARAM, MPARAM)
 {
