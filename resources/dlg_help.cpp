@@ -38,7 +38,9 @@ const DLGTEMPLATE instructionsDialog =
     TITLED_DIALOG("Instructions", 13, 28, 286, 208, instructionsControls);
 
 // The credits name the project's team only. The caption "Game Design" stands once, above the two
-// names of its block: copies of it laid over the names would only smear them.
+// names of its block: copies of it laid over the names would only smear them. Of its two copies
+// at the top of the block, the one kept (103) is the one centred over the names; the other
+// (102) stood 7 dialog units to the left of them.
 #define CENTRED (SS_TEXT | DT_CENTER | DT_MNEMONIC)
 #define FIRST_DESIGNER "The Zarp/2 Team"
 #define SECOND_DESIGNER "Zarp/2 Contributors"
@@ -46,7 +48,7 @@ const DLGTEMPLATE instructionsDialog =
 static const DLGITEMTEMPLATE aboutControls[] = {
     {WC_STATIC, 101, TEMPLATE_TEXT("Zarp/2 v1.02"), TEXT_STYLE, WRAPPED_TEXT, 50, 184, 164, 16, 0,
      nullptr, 0},
-    {WC_STATIC, 102, TEMPLATE_TEXT("Game Design"), TEXT_STYLE, CENTRED, 60, 168, 108, 8, 0, nullptr,
+    {WC_STATIC, 103, TEMPLATE_TEXT("Game Design"), TEXT_STYLE, CENTRED, 67, 168, 108, 8, 0, nullptr,
      0},
     {WC_STATIC, 105, TEMPLATE_TEXT(FIRST_DESIGNER), TEXT_STYLE, CENTRED, 51, 152, 140, 8, 0,
      nullptr, 0},

@@ -121,4 +121,48 @@ TEST(DialogTexts, EveryOneLineStaticShowsItsTextWhole) {
     EXPECT_GE(checked, 12) << "one-line statics found in the templates";
 }
 
+// The middle of a control's ink, in its dialog's pixels from the left.
+double inkMiddle(const pm::HeadlessDriver& driver, HWND control) {
+    RECTL box{};
+    WinQueryWindowRect(control, &box);
+    LONG left = box.xRight, right = -1;
+    for (LONG y = 0; y < box.yTop; y++)
+        for (LONG x = 0; x < box.xRight; x++)
+            if (driver.pixel(control, x, y) != kBackground) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    POINTL origin{0, 0};
+    WinMapWindowPoints(control, WinQueryWindow(control, QW_PARENT), &origin, 1);
+    return origin.x + (left + right) / 2.0;
+}
+
+TEST(DialogTexts, TheAboutBoxCaptionsStandCentredOverTheirNames) {
+    struct Block {
+        USHORT caption;
+        std::vector<USHORT> names;
+    };
+    const Block blocks[] = {{103, {105, 107}}, {108, {109}}, {110, {111}}, {112, {113}}};
+    pm::HeadlessDriver driver;
+    driver.run([&]() -> int {
+        HAB hab = WinInitialize(0);
+        HMQ queue = WinCreateMsgQueue(hab, 0);
+        HWND about = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, NULLHANDLE, IDD_ABOUT,
+                                nullptr);
+        WinShowWindow(about, TRUE);
+        WinUpdateWindow(about);
+        for (const Block& block : blocks) {
+            const double caption = inkMiddle(driver, WinWindowFromID(about, block.caption));
+            for (USHORT name : block.names)
+                EXPECT_NEAR(caption, inkMiddle(driver, WinWindowFromID(about, name)), 2.0)
+                    << "caption " << block.caption << " over " << name;
+        }
+        WinDestroyWindow(about);
+        WinDestroyMsgQueue(queue);
+        WinTerminate(hab);
+        return 0;
+    });
+    EXPECT_EQ(driver.error(), "");
+}
+
 } // namespace
