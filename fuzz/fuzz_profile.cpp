@@ -211,8 +211,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!keepsTheOtherLines(original, rewritten))
         fail("the rewrite lost a line");
     size_t replaceable = 0; // the most the old values of the four keys can take on the disk
-    for (const auto& [application, key] : {std::pair{"Options", "Who's first"}, {"Options", "Level"},
-                                           {"Options", "Number"}, {"Preferences", "Disable warning"}})
+    const std::pair<const char*, const char*> written[] = {{"Options", "Who's first"},
+                                                           {"Options", "Level"},
+                                                           {"Options", "Number"},
+                                                           {"Preferences", "Disable warning"}};
+    for (const auto& [application, key] : written)
         replaceable += 4 * stored.value(application, key).value_or("").size();
     if (rewritten.size() + replaceable < original.size())
         fail("the rewrite shortened the file beyond the values replaced");

@@ -197,15 +197,14 @@ int ProfileText::applicationIndex(std::string_view name) const
 
 std::string ProfileText::keyOf(const Line& line) const
 {
-    return unescapeField(std::string_view(line.text).substr(line.keyBegin, line.keyEnd - line.keyBegin))
-        .value_or(std::string());
+    std::string_view text = line.text;
+    return unescapeField(text.substr(line.keyBegin, line.keyEnd - line.keyBegin)).value_or("");
 }
 
 std::string ProfileText::valueOf(const Line& line) const
 {
-    return unescapeField(
-               std::string_view(line.text).substr(line.valueBegin, line.valueEnd - line.valueBegin))
-        .value_or(std::string());
+    std::string_view text = line.text;
+    return unescapeField(text.substr(line.valueBegin, line.valueEnd - line.valueBegin)).value_or("");
 }
 
 std::optional<std::string> ProfileText::value(std::string_view application,

@@ -47,7 +47,8 @@ std::optional<std::string> OpenProfile::query(std::string_view application, std:
 {
     if (!unusable_.empty() && !unusableReported_) {
         unusableReported_ = true;
-        reporter_(quotedPath() + " " + unusable_ + "; the settings are the defaults");
+        reporter_(quotedPath() + " " + unusable_ +
+                  "; using the default settings and leaving the file alone");
     }
     return data_.value(application, key);
 }

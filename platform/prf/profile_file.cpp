@@ -44,7 +44,8 @@ private:
 // Removes the temporary file unless the rename has taken it over.
 class TemporaryFile {
 public:
-    TemporaryFile(int directory, std::string name) : directory_(directory), name_(std::move(name)) {}
+    TemporaryFile(int directory, std::string name)
+        : directory_(directory), name_(std::move(name)) {}
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile()

@@ -227,8 +227,9 @@ TEST_F(HostileProfileTest, EveryOddFileStartsTheGameAndLosesNothing) {
                 EXPECT_TRUE(get("zarp2.ini") == before) << "the file changed";
             }
             // The folder is found at the opening, before there is a save to lose.
-            EXPECT_TRUE(lostSaveSaid("") || (!reported.empty() &&
-                                             reported.back().find("is a folder") != std::string::npos))
+            const bool folderSaid =
+                !reported.empty() && reported.back().find("is a folder") != std::string::npos;
+            EXPECT_TRUE(lostSaveSaid("") || folderSaid)
                 << (reported.empty() ? "nothing said" : reported.back());
         }
         size_t entries = 0;
