@@ -119,7 +119,10 @@ private:
 };
 
 // Chooses the back end that the next WinInitialize opens. Without a choice, the platform opens
-// the SDL back end (real windows).
+// the display back end (real windows).
 void setBackendFactory(std::unique_ptr<Backend> (*factory)());
+// The display back end of this build. Each display back end defines it (real windows through
+// SDL on the desktop); the build links exactly one.
+std::unique_ptr<Backend> createDisplayBackend();
 
 } // namespace pm

@@ -2,7 +2,7 @@
 #include "borctl.h"
 #include "ctl/ctl_button.h"
 #include "pmwin.h"
-#include "win/hooks.h"
+#include "ctl/controls.h"
 
 namespace pm::ctl {
 MRESULT staticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

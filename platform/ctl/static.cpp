@@ -2,8 +2,8 @@
 // aligned by default; a picture (SS_BITMAP) or icon (SS_ICON) named "#<id>" by its text.
 #include "ctl/ctl_button.h"
 #include "ctl/ctl_draw.h"
-#include "dlg/dlg_template.h"
 #include "gpi/text.h"
+#include "res/resources.h"
 
 #include <cstring>
 #include <string_view>

@@ -1,7 +1,7 @@
 // The platform's example program: a frame with a menu bar and accelerators, a painted panel
 // with text, and every click reported in the window. With --headless PATH it plays itself on
 // the headless back end, checks what it sees and writes a screenshot to PATH.
-#include "backend/headless/driver.h"
+#include "testing/headless_driver.h"
 #include "pm.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The demonstration dialog: texts, an icon, check boxes and radio buttons that the procedure
 // checks itself, group frames, a default push button and the library's OK and Cancel buttons.
-#include "demo/demo_dialog.h"
+#include "demo_dialog.h"
 
 #include <cstdio>
 

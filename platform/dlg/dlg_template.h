@@ -47,7 +47,4 @@ DialogSpec parseDialogTemplate(const DLGTEMPLATE& source);
 // program's own), or nothing when there is none.
 std::optional<DialogSpec> loadDialogTemplate(HMODULE resources, ULONG id);
 
-// "#1308" -> 1308; anything else -> nothing. Picture statics name their resource this way.
-std::optional<USHORT> resourceIdFromText(const char* text);
-
 } // namespace pm

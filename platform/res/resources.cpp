@@ -15,4 +15,15 @@ const RESOURCE* findResource(ULONG type, ULONG id) {
     return nullptr;
 }
 
+std::optional<USHORT> resourceIdFromText(const char* text) {
+    if (!text || text[0] != '#' || text[1] == '\0') return std::nullopt;
+    unsigned long value = 0;
+    for (const char* p = text + 1; *p; ++p) {
+        if (*p < '0' || *p > '9') return std::nullopt;
+        value = value * 10 + static_cast<unsigned long>(*p - '0');
+        if (value > 0xFFFF) return std::nullopt;
+    }
+    return static_cast<USHORT>(value);
+}
+
 } // namespace pm

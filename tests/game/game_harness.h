@@ -2,7 +2,7 @@
 // state back at zero, and helpers to look at the main window and its board.
 #pragma once
 
-#include "backend/headless/driver.h"
+#include "testing/headless_driver.h"
 #include "win/window_manager.h"
 #include "core/board.h"
 #include "pm.h"

@@ -2,7 +2,7 @@
 // dialog moves, resizes and focus changes, with the game's invariants checked after each action.
 #pragma once
 
-#include "backend/headless/driver.h"
+#include "testing/headless_driver.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,6 +1,6 @@
 // The platform demo's dialog, played with the mouse and the keyboard. The dialog's source is
 // compiled into this test, since the demo program itself is an executable.
-#include "demo/demo_dialog.cpp"
+#include "platform/demo/demo_dialog.cpp"
 
 #include "dlg_fixture.h"
 

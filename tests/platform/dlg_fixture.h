@@ -2,7 +2,7 @@
 // one control of each kind, and a log of what the procedures heard.
 #pragma once
 
-#include "backend/headless/driver.h"
+#include "testing/headless_driver.h"
 #include "pm.h"
 
 #include <functional>

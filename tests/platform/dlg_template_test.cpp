@@ -1,5 +1,6 @@
 // Dialog templates become plain descriptions: pixels, resource references, styles, order.
 #include "dlg/dlg_template.h"
+#include "res/resources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The menu bar in a frame on the headless back end: keys, clicks, the commands it posts, and
 // the frame's picture after a pull-down closes.
-#include "backend/headless/driver.h"
+#include "testing/headless_driver.h"
 #include "win/frame.h"
 #include "win/menu.h"
 #include "win/window_manager.h"

@@ -2,7 +2,7 @@
 // back end whose library exits on a fatal error, as a display library does when its server goes
 // away), and a menu's pull-down that is clicked or handed the focus by the host.
 #include "backend/backend.h"
-#include "backend/headless/driver.h"
+#include "testing/headless_driver.h"
 #include "pm.h"
 #include "win/frame.h"
 #include "win/menu.h"

@@ -3,7 +3,7 @@
 // message a handler of its own.
 #pragma once
 
-#include "backend/headless/driver.h"
+#include "testing/headless_driver.h"
 #include "pm.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The headless test driver: the script of steps, and the user's actions it offers.
-#include "backend/headless/driver.h"
+#include "testing/headless_driver.h"
 
 #include "gpi/png.h"
 #include "win/frame.h"
