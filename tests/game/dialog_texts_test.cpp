@@ -1,6 +1,6 @@
 // Every one-line text of every dialog template shows whole: the ink drawn inside the static's
 // box is the ink of the same text drawn with room to spare, pixel for pixel.
-#include "backend/headless/driver.h"
+#include "testing/headless_driver.h"
 #include "gpi/paint_target.h"
 #include "gpi/text.h"
 #include "pm.h"
