@@ -7,6 +7,7 @@
 #include "backend/web/web_keys.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <map>
@@ -26,6 +27,13 @@ EM_JS(void, zarp2_web_blit, (const uint8_t* rgba, int width, int height), {
 });
 
 // Fills fields (type, x, y, button, modifiers) and the key's names; answers 0 when none waits.
+// The shown windows, bottom first, as the page's window list (where a window system would
+// tell its clients where each window is).
+EM_JS(void, zarp2_web_clear_windows, (), { Module.zarp2Page.windows = []; });
+EM_JS(void, zarp2_web_add_window, (const char* title, int x, int y, int width, int height), {
+    Module.zarp2Page.windows.push({title: UTF8ToString(title), x, y, width, height});
+});
+
 EM_JS(int, zarp2_web_next_event, (int* fields, char* key, int keySize, char* code, int codeSize), {
     const e = Module.zarp2Page.events.shift();
     if (!e) return 0;
@@ -67,6 +75,10 @@ class WebBackend final : public Backend {
 public:
     bool open(std::string& error) override {
         (void)error;
+        // Emscripten starts with a umask that takes every permission away (0777), so a new
+        // settings file would be unreadable once it comes back from the browser's storage; the
+        // usual desktop default applies instead.
+        ::umask(022);
         readScreen();
         return true;
     }
@@ -166,9 +178,13 @@ private:
             compositor_.setScreen(screenWidth_, screenHeight_, scale_);
         }
         std::vector<web::PlacedPicture> pictures;
+        zarp2_web_clear_windows();
         for (SurfaceId id : order_) {
             const WebSurface& s = surfaces_.at(id);
-            if (s.visible) pictures.push_back(web::PlacedPicture{s.spec.x, s.spec.y, &s.picture});
+            if (!s.visible) continue;
+            pictures.push_back(web::PlacedPicture{s.spec.x, s.spec.y, &s.picture});
+            zarp2_web_add_window(s.spec.title.c_str(), s.spec.x, s.spec.y, s.picture.width(),
+                                 s.picture.height());
         }
         const std::vector<uint8_t>& rgba = compositor_.compose(pictures);
         zarp2_web_blit(rgba.data(), compositor_.pixelWidth(), compositor_.pixelHeight());

@@ -12,6 +12,7 @@ Module.zarp2Page = (function () {
     presents: 0,   // pictures shown so far (tests read it)
     saves: 0,      // settings written to persistent storage so far
     onPresent: null, // called after each picture with the canvas (tests probe it)
+    windows: [],     // the shown windows, bottom first: title, x, y, width, height
   };
   let canvas = null, context = null, wake = null;
 

@@ -1,0 +1,278 @@
+// Zarp/2 in a real browser: Debian's Chromium, driven by playwright-core, plays the site in
+// build-web/site/ served from localhost, and pixel probes on the canvas check what it shows.
+'use strict';
+const { chromium } = require('playwright-core');
+const { installScreenReader } = require('./screen');
+const { serveSite } = require('./serve');
+const path = require('path');
+
+const SITE = path.resolve(process.env.ZARP2_SITE || path.join(__dirname, '../../build-web/site'));
+const CHROMIUM = process.env.ZARP2_CHROMIUM || '/usr/bin/chromium';
+const START = ['B.....R', '.......', '.......', '.......', '.......', '.......', 'R.....B'];
+
+// Dialog layouts in dialog units (x, y, width, height) from the dialog's lower-left corner.
+const WARNING_CHECK = [34, 15, 95, 10];
+const WARNING_OK = [188, 10, 43, 20];
+const OPTIONS_OK = [19, 4, 43, 20];
+const RED_FIRST = [12, 43, 66, 10];
+const TWO_PLAYERS = [13, 72, 72, 10];
+const ONE_PLAYER = [13, 84, 71, 10];
+const LEVELS = [[107, 82, 50, 10], [107, 67, 68, 10], [108, 52, 50, 10], [108, 37, 58, 10]];
+const IMPOSSIBLE = LEVELS[3];
+const ABOUT_TITLE_LINE = [50, 184, 164, 16];
+const SPLASH_PICTURE = [11, 6, 358, 152];
+
+class Failure extends Error {}
+function check(condition, message) { if (!condition) throw new Failure(message); }
+
+// A game in one browser page; storage lives as long as its context.
+class Game {
+  constructor(page, base) { this.page = page; this.base = base; }
+
+  async open() {
+    await this.page.goto(this.base);
+    await this.waitUntil('the page to start the game', () => Module.zarp2Page && Module.zarp2Page.presents > 0);
+  }
+
+  async reload() {
+    await this.page.reload();
+    await this.waitUntil('the page to start the game again', () => Module.zarp2Page && Module.zarp2Page.presents > 0);
+  }
+
+  // Polls a condition in the page (a function and its argument) until it holds.
+  async waitUntil(what, fn, arg, lastSeen) {
+    for (let i = 0; i < 600; ++i) {
+      const value = await this.page.evaluate(fn, arg);
+      if (value) return value;
+      await this.page.waitForTimeout(50);
+    }
+    const seen = lastSeen ? await this.page.evaluate(lastSeen) : '';
+    throw new Failure('waited in vain for ' + what + (seen ? '; seen: ' + JSON.stringify(seen) : ''));
+  }
+
+  screen(name, ...args) {
+    return this.page.evaluate(([n, a]) => window.zarp2Screen[n](...a), [name, args]);
+  }
+
+  // A click at a logical point of the game's screen, wherever the page shows the canvas.
+  async click(x, y) {
+    const box = await this.page.locator('#screen').boundingBox();
+    const perPixel = box.width / 800;
+    await this.page.mouse.click(box.x + (x + 0.5) * perPixel, box.y + (y + 0.5) * perPixel);
+  }
+  async clickCell(column, row) { await this.click(...await this.screen('cellPoint', column, row)); }
+  async clickControl(title, [x, y, width, height]) {
+    await this.click(...await this.screen('dialogPoint', title, x + width / 2, y + height / 2));
+  }
+
+  async waitForWindow(title) {
+    await this.waitUntil('the window "' + title + '" to be drawn', (t) => window.zarp2Screen.faceDrawn(t), title,
+                         () => window.zarp2Screen.windows());
+  }
+  async waitForClosed(title) {
+    await this.waitUntil('"' + title + '" to close', (t) => !window.zarp2Screen.win(t), title);
+  }
+  async waitForBoard(board, turn, what) {
+    await this.waitUntil('the board ' + what, ([b, t]) => {
+      const g = window.zarp2Screen.game();
+      return g && g.board.join('/') === b.join('/') && (t === null || g.turn === t);
+    }, [board, turn], () => window.zarp2Screen.game());
+  }
+  async waitForMark(title, control, present, what) {
+    await this.waitUntil(what, ([t, c, p]) => (window.zarp2Screen.mark(t, c) > 4) === p, [title, control, present]);
+  }
+  // Waits until the settings written so far are in the browser's persistent storage.
+  async waitForSave(before) {
+    await this.waitUntil('the settings to reach the browser\'s storage', (n) => Module.zarp2Page.saves > n, before);
+  }
+  async saves() { return this.page.evaluate(() => Module.zarp2Page.saves); }
+
+  async dismissWarning() {
+    await this.waitForWindow('Warning');
+    await this.page.keyboard.press('Enter');
+    await this.waitForClosed('Warning');
+  }
+}
+
+const scenarios = {};
+function scenario(name, options, fn) { scenarios[name] = { options, fn }; }
+
+scenario('splash then warning', {}, async (game) => {
+  await game.waitUntil('the splash picture', (area) => {
+    const w = window.zarp2Screen.win('');
+    if (!w) return false;
+    const [x, y, width, height] = area;
+    const left = w.x + 2 * x, top = w.y + w.height - 2 * (y + height);
+    const n = (c, s) => window.zarp2Screen.count(left, top, 2 * width, 2 * height, c, s);
+    return n([192, 192, 192], 8) > width * height && n([255, 0, 0], 40) > 500 && n([0, 0, 255], 60) > 200;
+  }, SPLASH_PICTURE, () => window.zarp2Screen.windows());
+  const duringSplash = await game.screen('windows');
+  check(duringSplash.length === 1, 'other windows are shown with the splash: ' + JSON.stringify(duringSplash));
+  await game.waitForWindow('Warning');
+  const titles = (await game.screen('windows')).map((w) => w.title);
+  check(titles.length === 1 && titles[0] === 'Warning', 'the warning is not alone: ' + JSON.stringify(titles));
+  // The focus is on OK, and the canvas has the keyboard without a click.
+  await game.page.keyboard.press('Enter');
+  await game.waitForClosed('Warning');
+  await game.waitForBoard(START, 'B', 'at the start');
+});
+
+scenario('the warning\'s check box is kept over a reload', {}, async (game) => {
+  await game.waitForWindow('Warning');
+  await game.clickControl('Warning', WARNING_CHECK);
+  await game.waitForMark('Warning', WARNING_CHECK, true, 'the check mark of "Disable Warning"');
+  const before = await game.saves();
+  await game.clickControl('Warning', WARNING_OK);
+  await game.waitForBoard(START, 'B', 'after the warning');
+  await game.waitForSave(before);
+  await game.reload();
+  await game.waitForBoard(START, 'B', 'after the reload');
+  const titles = (await game.screen('windows')).map((w) => w.title);
+  check(!titles.includes('Warning'), 'the warning opened again although it was disabled');
+});
+
+scenario('a two-player move by clicks', {}, async (game) => {
+  await game.dismissWarning();
+  await game.waitForBoard(START, 'B', 'at the start');
+  await game.clickCell(0, 0);
+  await game.waitForBoard(['b.....R', ...START.slice(1)], 'B', 'with Blue\'s piece selected');
+  await game.clickCell(1, 1);
+  await game.waitForBoard(['B.....R', '.B.....', ...START.slice(2)], 'R', 'after Blue\'s clone');
+  await game.clickCell(6, 6 - 6); // Red's top-right piece jumps two cells to the left
+  await game.clickCell(4, 0);
+  await game.waitForBoard(['B...R..', '.B.....', ...START.slice(2)], 'B', 'after Red\'s jump');
+});
+
+// Player Options by the mouse: one player against "Impossible".
+async function chooseOnePlayerImpossible(game) {
+  await game.page.keyboard.press('Alt+o');
+  await game.waitForWindow('Player Options');
+  await game.clickControl('Player Options', ONE_PLAYER);
+  await game.waitForMark('Player Options', ONE_PLAYER, true, 'One Player to take the mark');
+  await game.clickControl('Player Options', IMPOSSIBLE);
+  await game.waitForMark('Player Options', IMPOSSIBLE, true, 'Impossible to take the mark');
+  await game.clickControl('Player Options', OPTIONS_OK);
+  await game.waitForClosed('Player Options');
+}
+
+scenario('a one-player game where the computer answers', {}, async (game) => {
+  await game.dismissWarning();
+  await game.waitForBoard(START, 'B', 'at the start');
+  await chooseOnePlayerImpossible(game);
+  await game.page.evaluate(() => window.zarp2Screen.recordFrames());
+  await game.clickCell(0, 0);
+  await game.waitForBoard(['b.....R', ...START.slice(1)], 'B', 'with Blue\'s piece selected');
+  const clicked = await game.page.evaluate(() => performance.now());
+  await game.clickCell(1, 1);
+  await game.waitUntil('the computer\'s answer', () => {
+    const g = window.zarp2Screen.game();
+    const all = g.board.join('');
+    return g.turn === 'B' && (all.match(/R/g) || []).length >= 3 && (all.match(/B/g) || []).length >= 2;
+  }, null, () => window.zarp2Screen.game());
+  const frames = await game.page.evaluate(() => window.zarp2Screen.frames);
+  const blueAlone = frames.findIndex((f) => f.blue === 3 && f.red === 2);
+  const answered = frames.findIndex((f) => f.red >= 3);
+  check(blueAlone >= 0, 'no picture showed Blue\'s move before the computer answered: ' + JSON.stringify(frames));
+  check(answered > blueAlone, 'the computer\'s answer came before the picture of Blue\'s move');
+  console.log('    "Impossible" answered %d ms after the click (Blue\'s move shown after %d ms)',
+              Math.round(frames[answered].at - clicked), Math.round(frames[blueAlone].at - clicked));
+});
+
+scenario('Player Options by keyboard, saved over a reload', {}, async (game) => {
+  await game.dismissWarning();
+  await game.waitForBoard(START, 'B', 'at the start');
+  const press = async (...keys) => { for (const k of keys) await game.page.keyboard.press(k); };
+  await press('Alt+o');
+  await game.waitForWindow('Player Options');
+  check(await game.screen('mark', 'Player Options', TWO_PLAYERS) > 4, 'a new profile is not a two-player game');
+  check(await game.screen('mark', 'Player Options', LEVELS[0]) > 4, 'a new profile is not "Beginner"');
+  // Tab walks Red first, OK, Cancel, Two Players, One Player, then the levels from Impossible.
+  await press('Space'); // "Red makes first move", which has the focus first
+  await game.waitForMark('Player Options', RED_FIRST, true, 'the mark of "Red makes first move"');
+  await press('Tab', 'Tab', 'Tab', 'Tab', 'Space');
+  await game.waitForMark('Player Options', ONE_PLAYER, true, 'One Player to take the mark');
+  await press('Tab', 'Tab', 'Space');
+  await game.waitForMark('Player Options', LEVELS[2], true, 'Expert to take the mark');
+  const before = await game.saves();
+  await press('Enter');
+  await game.waitForClosed('Player Options');
+  await game.waitForSave(before);
+  await game.reload();
+  await game.waitForBoard(START.map((row) => row), null, 'after the reload');
+  // Red moves first in a one-player game: the computer has already moved.
+  await game.waitUntil('the computer\'s first move', () => {
+    const g = window.zarp2Screen.game();
+    return g && g.turn === 'B' && (g.board.join('').match(/R/g) || []).length === 3;
+  }, null, () => window.zarp2Screen.game()).catch(() => {});
+  await press('Alt+o');
+  await game.waitForWindow('Player Options');
+  check(await game.screen('mark', 'Player Options', ONE_PLAYER) > 4, 'One Player was not kept over the reload');
+  check(await game.screen('mark', 'Player Options', LEVELS[2]) > 4, 'Expert was not kept over the reload');
+  check(await game.screen('mark', 'Player Options', RED_FIRST) > 4, '"Red makes first move" was not kept');
+  await press('Escape');
+  await game.waitForClosed('Player Options');
+});
+
+scenario('About', {}, async (game) => {
+  await game.dismissWarning();
+  await game.waitForBoard(START, 'B', 'at the start');
+  await game.page.keyboard.press('F1');
+  await game.waitForWindow('About...');
+  check(await game.screen('countIn', 'About...', ABOUT_TITLE_LINE, [0, 0, 0], 60) > 40, 'the About box shows no title line');
+  await game.page.keyboard.press('Enter');
+  await game.waitForClosed('About...');
+  await game.waitForBoard(START, 'B', 'after About');
+});
+
+scenario('a game at deviceScaleFactor 2', { deviceScaleFactor: 2 }, async (game) => {
+  await game.waitForWindow('Warning');
+  const view = await game.screen('shot');
+  check(view.s === 2 && view.width === 1600, 'the canvas is not drawn at 2x: ' + JSON.stringify(view));
+  const w = await game.screen('win', 'Warning');
+  check(await game.screen('crisp', w.x, w.y, w.width, w.height), 'the warning is not drawn pixel for pixel at 2x');
+  await game.dismissWarning();
+  await game.waitForBoard(START, 'B', 'at the start, at 2x');
+  await game.clickCell(6, 6);
+  await game.clickCell(5, 5);
+  await game.waitForBoard([...START.slice(0, 5), '.....B.', 'R.....B'], 'R', 'after Blue\'s clone at 2x');
+});
+
+async function main() {
+  const only = process.argv[2];
+  const server = await serveSite(SITE);
+  const base = 'http://127.0.0.1:' + server.address().port + '/';
+  const browser = await chromium.launch({ executablePath: CHROMIUM });
+  let failed = 0;
+  try {
+    for (const [name, { options, fn }] of Object.entries(scenarios)) {
+      if (only && !name.includes(only)) continue;
+      const context = await browser.newContext(Object.assign({ viewport: { width: 900, height: 700 } }, options));
+      const page = await context.newPage();
+      const errors = [];
+      page.on('pageerror', (e) => errors.push(e.message));
+      page.on('console', (m) => { if (m.type() === 'warning' || m.type() === 'error') console.log('     page: %s', m.text()); });
+      await page.addInitScript(installScreenReader);
+      const game = new Game(page, base);
+      const started = Date.now();
+      try {
+        await game.open();
+        await fn(game);
+        check(errors.length === 0, 'the page reported errors: ' + errors.join('; '));
+        console.log('ok   %s (%d ms)', name, Date.now() - started);
+      } catch (e) {
+        ++failed;
+        console.log('FAIL %s: %s', name, e.message);
+        const shot = path.join(process.env.ZARP2_ARTIFACTS || '/tmp', 'zarp2-web-' + name.replace(/\W+/g, '-') + '.png');
+        await page.locator('#screen').screenshot({ path: shot }).catch(() => {});
+        console.log('     the screen: %s', shot);
+      }
+      await context.close();
+    }
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((e) => { console.error(e); process.exit(1); });
