@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh web
+scripts/install-deps.sh build web
 # Debian's emcc runs its JavaScript tools with the node modules Debian installs; a node from
 # elsewhere does not look there by itself.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}

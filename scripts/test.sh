@@ -9,6 +9,8 @@ PACKAGE_SETS="build test web" CMAKE_ARGS="-DBUILD_TESTING=ON ${CMAKE_ARGS:-}" ba
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"
 # Each test executable once more in one process, its tests shuffled: no test may lean on another.
 bash scripts/shuffled-tests.sh "${BUILD_DIR:-build}"
+# The browser build, played in Chromium.
+bash tests/web/run.sh
 
 [ "${ZARP2_SKIP_SANITIZERS:-0}" = "1" ] && exit 0
 

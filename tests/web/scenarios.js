@@ -198,12 +198,13 @@ scenario('Player Options by keyboard, saved over a reload', {}, async (game) => 
   await game.waitForClosed('Player Options');
   await game.waitForSave(before);
   await game.reload();
-  await game.waitForBoard(START.map((row) => row), null, 'after the reload');
-  // Red moves first in a one-player game: the computer has already moved.
+  await game.dismissWarning();
+  // Red moves first in a one-player game: the computer has moved by the time the board shows.
   await game.waitUntil('the computer\'s first move', () => {
     const g = window.zarp2Screen.game();
-    return g && g.turn === 'B' && (g.board.join('').match(/R/g) || []).length === 3;
-  }, null, () => window.zarp2Screen.game()).catch(() => {});
+    const all = g ? g.board.join('') : '';
+    return g && g.turn === 'B' && (all.match(/R/g) || []).length === 3 && (all.match(/B/g) || []).length === 2;
+  }, null, () => window.zarp2Screen.game());
   await press('Alt+o');
   await game.waitForWindow('Player Options');
   check(await game.screen('mark', 'Player Options', ONE_PLAYER) > 4, 'One Player was not kept over the reload');
@@ -250,7 +251,7 @@ async function main() {
       const page = await context.newPage();
       const errors = [];
       page.on('pageerror', (e) => errors.push(e.message));
-      page.on('console', (m) => { if (m.type() === 'warning' || m.type() === 'error') console.log('     page: %s', m.text()); });
+      page.on('console', (m) => { if (m.type() === 'error' || /zarp2/i.test(m.text())) console.log('     page: %s', m.text()); });
       await page.addInitScript(installScreenReader);
       const game = new Game(page, base);
       const started = Date.now();

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The browser tests: builds the site (scripts/build-web.sh), installs playwright-core from this
+# folder's lock file, and plays the scenarios in Debian's Chromium. An argument runs only the
+# scenarios whose name contains it.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+cd "$root"
+scripts/build-web.sh
+cd "$here"
+# playwright-core alone: the browser is Debian's, nothing else is downloaded.
+PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+export ZARP2_ARTIFACTS="${ZARP2_ARTIFACTS:-$root/build-web/test-artifacts}"
+mkdir -p "$ZARP2_ARTIFACTS"
+node scenarios.js "$@"
