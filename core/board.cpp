@@ -8,16 +8,17 @@ HAB anchorBlock = NULLHANDLE;
 
 void resetBoard()
 {
-    for (int16_t x = 0; x < 7; x++) {
-        for (int16_t y = 0; y < 7; y++) {
+    for (int16_t x = 0; x < BOARD_SIZE; x++) {
+        for (int16_t y = 0; y < BOARD_SIZE; y++) {
             board[x][y].owner = SIDE_NONE;
             board[x][y].dirty = 1;
         }
     }
+    const int16_t last = BOARD_SIZE - 1;
     board[0][0].owner = SIDE_BLUE;
-    board[6][6].owner = SIDE_BLUE;
-    board[6][0].owner = SIDE_RED;
-    board[0][6].owner = SIDE_RED;
+    board[last][last].owner = SIDE_BLUE;
+    board[last][0].owner = SIDE_RED;
+    board[0][last].owner = SIDE_RED;
     game.redCount = 2;
     game.blueCount = 2;
 }
@@ -88,17 +89,17 @@ void playAt(int16_t x, int16_t y, HWND window)
         updateCell(x - 1, y, window, CELL_CONVERT);
     if (x >= 1 && y >= 1)
         updateCell(x - 1, y - 1, window, CELL_CONVERT);
-    if (x >= 1 && y <= 5)
+    if (x >= 1 && y + 1 < BOARD_SIZE)
         updateCell(x - 1, y + 1, window, CELL_CONVERT);
     if (y >= 1)
         updateCell(x, y - 1, window, CELL_CONVERT);
-    if (y <= 5)
+    if (y + 1 < BOARD_SIZE)
         updateCell(x, y + 1, window, CELL_CONVERT);
-    if (x <= 5)
+    if (x + 1 < BOARD_SIZE)
         updateCell(x + 1, y, window, CELL_CONVERT);
-    if (x <= 5 && y >= 1)
+    if (x + 1 < BOARD_SIZE && y >= 1)
         updateCell(x + 1, y - 1, window, CELL_CONVERT);
-    if (x <= 5 && y <= 5)
+    if (x + 1 < BOARD_SIZE && y + 1 < BOARD_SIZE)
         updateCell(x + 1, y + 1, window, CELL_CONVERT);
 }
 

@@ -3,8 +3,8 @@
 
 void resetGameState()
 {
-    for (int16_t x = 0; x < 7; x++)
-        for (int16_t y = 0; y < 7; y++)
+    for (int16_t x = 0; x < BOARD_SIZE; x++)
+        for (int16_t y = 0; y < BOARD_SIZE; y++)
             board[x][y] = Cell{};
     game = GameState{};
     for (int32_t& owner : computerBoard)

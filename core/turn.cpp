@@ -99,7 +99,7 @@ void passTurn(HWND window)
 
 static bool onBoard(int16_t coordinate)
 {
-    return coordinate >= 0 && coordinate <= 6;
+    return coordinate >= 0 && coordinate < BOARD_SIZE;
 }
 
 void playComputerTurn(HWND window)
@@ -133,7 +133,8 @@ void playComputerTurn(HWND window)
 
 void afterPaint(HWND window)
 {
-    if (game.blueCount != 0 && game.redCount != 0 && game.blueCount + game.redCount != 49) {
+    bool boardFull = game.blueCount + game.redCount == BOARD_CELLS;
+    if (game.blueCount != 0 && game.redCount != 0 && !boardFull) {
         if (game.playerCount == 1 && game.turn == SIDE_RED)
             WinPostMsg(window, WM_USER, 0, 0);
         return;

@@ -37,7 +37,7 @@ int programEntry() {
 
     if (frame != NULLHANDLE) {
         // Only the size is taken; the shell keeps the position it chose.
-        WinSetWindowPos(frame, HWND_TOP, 40, 40, 548, 394, SWP_SIZE);
+        WinSetWindowPos(frame, HWND_TOP, 40, 40, MAIN_FRAME_WIDTH, MAIN_FRAME_HEIGHT, SWP_SIZE);
         WinSetFocus(HWND_DESKTOP, frame);
         WinShowWindow(frame, TRUE);
         BorInitialize();

@@ -1,13 +1,29 @@
 // The main window: program entry, its window procedure and the board renderer.
 #pragma once
 
+#include "core/board_data.h"
 #include "pm.h"
+
+// The client picture, in pixels: the board hangs from the client's top-left corner, cell (x, y)
+// covering the CELL_SIZE square from column CELL_SIZE * x and from row CELL_SIZE * y counted down
+// from the top; the status panel lies to its right.
+#define CELL_SIZE 48
+#define BOARD_EXTENT (BOARD_SIZE * CELL_SIZE) // the board's width and height; the panel's left edge
+#define PIECE_INSET 3                         // a piece leaves the tile's bevelled border showing
+#define PIECE_SIZE (CELL_SIZE - 2 * PIECE_INSET)
+#define PANEL_BOX_LEFT 337  // the panel's boxes, from left to right edge
+#define PANEL_BOX_RIGHT 528
+#define PANEL_TEXT_LEFT 384 // where the turn line and the scores start
+
+// The main frame's outer size, its title bar, menu bar and borders included.
+#define MAIN_FRAME_WIDTH 548
+#define MAIN_FRAME_HEIGHT 394
 
 // Program entry: runs the whole program and answers 0.
 int programEntry();
 // Every program-wide variable of the game back at its value at program start: the game core's
-// and the search's, the main window's, the renderer's and the anchor block. Program entry begins with it, so a
-// second run in the same process starts as a new process would.
+// and the search's, the main window's, the renderer's and the anchor block. Program entry begins
+// with it, so a second run in the same process starts as a new process would.
 void resetProgramState();
 
 MRESULT MainWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

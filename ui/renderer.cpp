@@ -53,8 +53,8 @@ static void drawBoardBitmap(HPS ps, HBITMAP bitmap, LONG left, LONG bottom, LONG
 // The panel and the strip below the board: everything that is not board.
 static void paintPanelBackground(HPS ps, LONG width, LONG height) {
     RECTL rects[2] = {
-        {336, 0, width, height},
-        {0, 0, width, height - 336},
+        {BOARD_EXTENT, 0, width, height},
+        {0, 0, width, height - BOARD_EXTENT},
     };
     HRGN region = GpiCreateRegion(ps, 2, rects);
     GpiSetBackColor(ps, CLR_PALEGRAY);
@@ -63,18 +63,32 @@ static void paintPanelBackground(HPS ps, LONG width, LONG height) {
     GpiDestroyRegion(ps, region);
 }
 
+// The lower-left corner of cell (x, y) in window coordinates, for a client `height` pixels high.
+static LONG cellLeft(int x) {
+    return CELL_SIZE * x;
+}
+static LONG cellBottom(LONG height, int y) {
+    return height - CELL_SIZE * y - CELL_SIZE;
+}
+
+// A piece picture on cell (x, y), inside the tile's border.
+static void drawPiece(HPS ps, HBITMAP bitmap, LONG height, int x, int y) {
+    drawBoardBitmap(ps, bitmap, cellLeft(x) + PIECE_INSET, cellBottom(height, y) + PIECE_INSET,
+                    PIECE_SIZE);
+}
+
 static void paintBoard(HPS ps, LONG height) {
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < BOARD_SIZE; x++) {
+        for (int y = 0; y < BOARD_SIZE; y++) {
             Cell& cell = board[x][y];
             if (cell.dirty != 1 && game.repaintAll != 1)
                 continue;
             cell.dirty = 0;
-            drawBoardBitmap(ps, squareBitmap, 48 * x, height - 48 * y - 48, 48);
+            drawBoardBitmap(ps, squareBitmap, cellLeft(x), cellBottom(height, y), CELL_SIZE);
             if (cell.owner == SIDE_BLUE)
-                drawBoardBitmap(ps, bluePieceBitmap, 48 * x + 3, height - 48 * y - 45, 42);
+                drawPiece(ps, bluePieceBitmap, height, x, y);
             else if (cell.owner == SIDE_RED)
-                drawBoardBitmap(ps, redPieceBitmap, 48 * x + 3, height - 48 * y - 45, 42);
+                drawPiece(ps, redPieceBitmap, height, x, y);
         }
     }
 }
@@ -89,7 +103,7 @@ static void paintSelectionMark(HPS ps, LONG height) {
         mark = redSelectedBitmap;
     else
         return;
-    drawBoardBitmap(ps, mark, 48 * game.selX + 3, height - 48 * game.selY - 45, 42);
+    drawPiece(ps, mark, height, game.selX, game.selY);
 }
 
 // The keyboard's cursor: a yellow ring two pixels wide over the outer edge of its cell's tile,
@@ -97,13 +111,16 @@ static void paintSelectionMark(HPS ps, LONG height) {
 static void paintBoardCursor(HPS ps, LONG height) {
     if (boardCursor.shown != 1)
         return;
-    LONG left = 48 * boardCursor.x;
-    LONG bottom = height - 48 * boardCursor.y - 48;
+    const LONG ring = 2;
+    LONG left = cellLeft(boardCursor.x);
+    LONG bottom = cellBottom(height, boardCursor.y);
+    LONG right = left + CELL_SIZE;
+    LONG top = bottom + CELL_SIZE;
     RECTL sides[4] = {
-        {left, bottom + 46, left + 48, bottom + 48}, // top
-        {left, bottom, left + 48, bottom + 2},       // bottom
-        {left, bottom, left + 2, bottom + 48},       // left
-        {left + 46, bottom, left + 48, bottom + 48}, // right
+        {left, top - ring, right, top},       // top
+        {left, bottom, right, bottom + ring}, // bottom
+        {left, bottom, left + ring, top},     // left
+        {right - ring, bottom, right, top},   // right
     };
     for (int i = 0; i < 4; i++)
         WinFillRect(ps, &sides[i], CLR_YELLOW);
@@ -113,10 +130,12 @@ static void paintBoardCursor(HPS ps, LONG height) {
 // The arithmetic is 16-bit, as the coordinates are.
 static void paintPanelBoxes(HPS ps, int16_t h, int16_t m) {
     int16_t half = (int16_t)(m / 2);
-    drawBevelFrame(ps, 337, (int16_t)(h - 1), 528, (int16_t)(h - 2 * m - half));
-    drawBevelFrame(ps, 337, (int16_t)(h - 2 * m - half - 1), 528, (int16_t)(h - 4 * m - half));
-    drawBevelFrame(ps, 337, (int16_t)(h - 4 * m - half - 1), 528, (int16_t)(h - 6 * m - half));
-    drawBevelFrame(ps, 337, (int16_t)(h - 6 * m - half - 1), 528, (int16_t)(h - 336));
+    const int16_t left = PANEL_BOX_LEFT;
+    const int16_t right = PANEL_BOX_RIGHT;
+    drawBevelFrame(ps, left, (int16_t)(h - 1), right, (int16_t)(h - 2 * m - half));
+    drawBevelFrame(ps, left, (int16_t)(h - 2 * m - half - 1), right, (int16_t)(h - 4 * m - half));
+    drawBevelFrame(ps, left, (int16_t)(h - 4 * m - half - 1), right, (int16_t)(h - 6 * m - half));
+    drawBevelFrame(ps, left, (int16_t)(h - 6 * m - half - 1), right, (int16_t)(h - BOARD_EXTENT));
 }
 
 // A text baseline: a factor of the line height below the top of the client, truncated.
@@ -126,7 +145,7 @@ static LONG textRow(int16_t h, LONG m, double factor) {
 
 static void paintPanelTexts(HPS ps, int16_t h, LONG m) {
     POINTL position;
-    position.x = 384;
+    position.x = PANEL_TEXT_LEFT;
 
     position.y = textRow(h, m, 1.5);
     if (game.turn == SIDE_BLUE) {
