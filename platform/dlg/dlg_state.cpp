@@ -1,65 +1,28 @@
-// The dialog manager's record of the dialogs that exist, kept beside the window manager's own
-// window table and emptied whenever the platform is started afresh.
+// The dialog manager's data in the dialog window's record, and the dialog's class procedure.
 #include "dlg/dlg_state.h"
-
-#include "win/window_manager.h"
-
-#include <map>
 
 namespace pm::dlg {
 
 namespace {
-
-class DialogTable {
-public:
-    DialogState* attach(HWND hwnd) {
-        sync();
-        if (!windowManager() || !windowManager()->find(hwnd)) return nullptr;
-        DialogState& state = states_[hwnd];
-        state = DialogState{};
-        return &state;
-    }
-
-    DialogState* find(HWND hwnd) {
-        sync();
-        auto it = states_.find(hwnd);
-        if (it == states_.end()) return nullptr;
-        if (!windowManager()->find(hwnd)) {
-            states_.erase(it); // the dialog window is gone
-            return nullptr;
-        }
-        return &it->second;
-    }
-
-private:
-    // Window handles are unique only within one run of the window manager.
-    void sync() {
-        if (windowManager() != owner_) {
-            states_.clear();
-            owner_ = windowManager();
-        }
-        if (!owner_) return;
-        std::erase_if(states_, [&](const auto& entry) { return !owner_->find(entry.first); });
-    }
-
-    WindowManager* owner_ = nullptr;
-    std::map<HWND, DialogState> states_;
-};
-
-DialogTable& table() {
-    static DialogTable instance;
-    return instance;
+Window* windowOf(HWND hwnd) {
+    WindowManager* wm = windowManager();
+    return wm ? wm->find(hwnd) : nullptr;
 }
-
 } // namespace
 
-DialogState* attachDialogState(HWND hwnd) { return table().attach(hwnd); }
+DialogState* attachDialogState(HWND hwnd) {
+    Window* w = windowOf(hwnd);
+    if (!w) return nullptr;
+    return &w->dialog.emplace();
+}
 
-DialogState* dialogState(HWND hwnd) { return table().find(hwnd); }
+DialogState* dialogState(HWND hwnd) {
+    Window* w = windowOf(hwnd);
+    return w && w->dialog ? &*w->dialog : nullptr;
+}
 
 PFNWP classProcedure(HWND dialog) {
-    WindowManager* wm = windowManager();
-    Window* w = wm ? wm->find(dialog) : nullptr;
+    Window* w = windowOf(dialog);
     return (w && w->windowClass) ? w->windowClass->proc : nullptr;
 }
 

@@ -1,18 +1,16 @@
-// What the dialog manager keeps beside a dialog window: whether and how it was dismissed, and
-// where the focus was before it opened.
+// What the dialog manager keeps with a dialog window (in the window's own record, so it goes
+// when the window goes): whether and how it was dismissed, and where the focus was before it
+// opened.
 #pragma once
 
 #include "pmwin.h"
+#include "win/window_manager.h"
 
 namespace pm::dlg {
 
-struct DialogState {
-    bool dismissed = false;
-    ULONG result = DID_ERROR;
-    HWND focusBefore = NULLHANDLE; // the focus when the dialog was created
-};
+using DialogState = DialogData;
 
-// Marks hwnd as a dialog and answers its fresh state.
+// Marks hwnd as a dialog and answers its fresh state; null when there is no such window.
 DialogState* attachDialogState(HWND hwnd);
 // The dialog's state, or null when hwnd is not (or no longer) a dialog.
 DialogState* dialogState(HWND hwnd);

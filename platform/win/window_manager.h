@@ -36,6 +36,14 @@ struct FrameData {
     bool offeringToMenu = false; // a key is being offered to the menu bar
 };
 
+// What the dialog manager keeps with a window it made a dialog: whether and how it was
+// dismissed, and where the focus was before it opened.
+struct DialogData {
+    bool dismissed = false;
+    ULONG result = DID_ERROR;
+    HWND focusBefore = NULLHANDLE;
+};
+
 struct Window {
     HWND handle = NULLHANDLE;
     HWND parent = NULLHANDLE; // HWND_DESKTOP for a top-level window
@@ -53,6 +61,7 @@ struct Window {
     bool created = false;   // WM_CREATE has been answered
     bool destroying = false;
     std::optional<FrameData> frame;
+    std::optional<DialogData> dialog; // set once the dialog manager has made the window a dialog
     // Top-level windows only: their surface and picture.
     SurfaceId surface = 0;
     Framebuffer framebuffer;

@@ -1,5 +1,5 @@
 // The modal dialog: WM_INITDLG, focus, the owner disabled and still served during the loop,
-// dismissal, nesting, WM_QUIT, placement, close box and moves.
+// dismissal (of live dialogs only), nesting, WM_QUIT, placement, close box and moves.
 #include "dlg_fixture.h"
 #include "win/window_manager.h"
 
@@ -152,6 +152,26 @@ TEST_F(ModalDialog, CloseBoxMeansCancelAndMovesReachTheProcedure) {
     ASSERT_GE(world().of(WM_COMMAND).size(), 1u);
     EXPECT_EQ(world().of(WM_COMMAND)[0].a, ULONG(DID_CANCEL));
     EXPECT_GE(world().count(WM_MOVE), 1);
+}
+
+TEST_F(ModalDialog, OnlyALiveDialogCanBeDismissedOrProcessed) {
+    driver.run([&] {
+        return withOwner([&](HWND client) {
+            EXPECT_FALSE(WinDismissDlg(client, 5)) << "a plain window is no dialog";
+            EXPECT_EQ(WinProcessDlg(client), ULONG(DID_ERROR));
+
+            const HWND dialog =
+                WinLoadDlg(HWND_DESKTOP, client, TestDlgProc, NULLHANDLE, kTestDialog, &params);
+            ASSERT_NE(dialog, NULLHANDLE);
+            EXPECT_TRUE(WinDismissDlg(dialog, 7));
+            EXPECT_EQ(WinProcessDlg(dialog), 7u) << "dismissed before its loop ran";
+
+            WinDestroyWindow(dialog);
+            EXPECT_FALSE(WinDismissDlg(dialog, 7)) << "the dialog's data went with its window";
+            EXPECT_EQ(WinProcessDlg(dialog), ULONG(DID_ERROR));
+        });
+    });
+    EXPECT_EQ(driver.error(), "");
 }
 
 // Dialog positions, as the desktop counts them (lower-left origin).
