@@ -53,6 +53,7 @@ TEST(Framebuffer, SidesAreBoundedAndNegativeSizesEmpty) {
 #endif
 #endif
 
+#ifndef ZARP2_ASAN
 [[noreturn]] void resizeWithLittleMemory() {
     rlimit limit{};
     limit.rlim_cur = limit.rlim_max = 256u << 20;
@@ -64,6 +65,7 @@ TEST(Framebuffer, SidesAreBoundedAndNegativeSizesEmpty) {
     fb.resize(640, 480, 9);
     std::exit(empty && fb.at(639, 479) == 9 ? 0 : 1);
 }
+#endif
 
 TEST(FramebufferDeathTest, MemoryThatCannotBeHadLeavesAnEmptyPicture) {
 #ifdef ZARP2_ASAN

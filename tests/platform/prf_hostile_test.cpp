@@ -9,7 +9,10 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -200,7 +203,33 @@ TEST_F(PrfHostile, AFileThatVanishesOrChangesWhileOpenKeepsEveryonesData) {
     EXPECT_NE(text.find("Number=1"), std::string::npos) << text;
 }
 
-TEST_F(PrfHostile, TemporaryFilesOfAKilledSaveAreRemovedByTheNext) {
+TEST_F(PrfHostile, ASaveKilledHalfWayLosesNothingAndItsLeftoverGoesWithTheNextSave) {
+    const std::string old = "; mine\n[Options]\nLevel=1\n";
+    put(file, old);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The save is killed in the middle of writing its temporary file.
+        pm::prf::ProfileRegistry::instance().setWriterForTesting([](int fd, std::string_view bytes) {
+            pm::prf::writeAllBytes(fd, bytes.substr(0, bytes.size() / 2));
+            ::raise(SIGKILL);
+            return false;
+        });
+        writeLevel(file, "2");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(get(file), old) << "the profile is as it was";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2) << "its temporary file is left";
+
+    ASSERT_TRUE(writeLevel(file, "3"));
+    EXPECT_EQ(get(file), "; mine\n[Options]\nLevel=3\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1) << "and the next save removed it";
+}
+
+TEST_F(PrfHostile, OnlyLeftoversOfTheSavesOwnThatNoSaveHoldsAreRemoved) {
     put(file, "[Options]\nLevel=1\n");
     put(dir / ".zarp2.ini.k1ll3d", "[Options]\nLev");   // left by a save killed half-way
     put(dir / ".zarp2.ini.Xy9aZ0", "");                 // and another
