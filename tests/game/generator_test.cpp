@@ -1,0 +1,68 @@
+// The computer's tie-break generator runs on for the whole run of the program: a new game and
+// each further computer turn continue its sequence, so the same position can get a different
+// reply later in the run, and nothing in the program starts the sequence again.
+#include "game_harness.h"
+
+#include "ai/search.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class GeneratorTest : public GameTest {};
+
+typedef std::vector<int32_t> Owners; // entry x * BOARD_SIZE + y, as the search's board
+
+Owners displayedOwners() {
+    Owners owners;
+    for (int x = 0; x < BOARD_SIZE; x++)
+        for (int y = 0; y < BOARD_SIZE; y++) owners.push_back(board[x][y].owner);
+    return owners;
+}
+
+// The owners after `move` on `position`, by the search's own rules.
+Owners afterMove(const SearchBoard& position, const Move& move) {
+    SearchBoard b;
+    copySearchBoard(position, b);
+    int32_t blue = countPieces(b, SIDE_BLUE), red = countPieces(b, SIDE_RED);
+    applySearchMove(b, move, blue, red);
+    return Owners(b, b + BOARD_CELLS);
+}
+
+// Red opens every game of the run from the start position. The first opening comes from the
+// generator's first state; the second, after New Game, from the state the first left behind.
+// Both expectations come from the search itself, called in the order the program calls it.
+TEST_F(GeneratorTest, NewGameContinuesTheSequenceInsteadOfStartingItAgain) {
+    SearchBoard start = {};
+    start[0] = start[BOARD_CELLS - 1] = SIDE_BLUE;                            // (0, 0), (6, 6)
+    start[BOARD_SIZE - 1] = start[(BOARD_SIZE - 1) * BOARD_SIZE] = SIDE_RED; // (0, 6), (6, 0)
+    for (int level = 0; level <= 3; level++) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Move first, second;
+        randomState = RANDOM_START_STATE;
+        chooseMove(start, SIDE_RED, level, first);
+        chooseMove(start, SIDE_RED, level, second);
+        const Owners wantFirst = afterMove(start, first);
+        const Owners wantSecond = afterMove(start, second);
+        // Only openings that differ can tell a continued sequence from one started again.
+        ASSERT_NE(wantFirst, wantSecond) << "this level's two openings do not tell them apart";
+
+        restartProgram();
+        presetSettings(1, true, level);
+        auto seen = std::make_shared<std::vector<Owners>>();
+        passSplash();
+        then([this, seen] {
+            seen->push_back(displayedOwners());
+            driver().key(VK_F2);
+        });
+        then([seen] { seen->push_back(displayedOwners()); });
+        runGame();
+        ASSERT_EQ(seen->size(), 2u);
+        EXPECT_EQ((*seen)[0], wantFirst) << "Red's first opening";
+        EXPECT_EQ((*seen)[1], wantSecond) << "Red's opening after New Game";
+    }
+}
+
+} // namespace
