@@ -16,7 +16,7 @@ using SurfaceId = uint32_t; // 0 is no surface
 // What a top-level surface is, so a host window manager can treat it as such.
 enum class SurfaceKind {
     Frame,    // a main window: title bar and border by the host, resizable as requested
-    Untitled, // a frame without a title bar (a splash): no title bar, no border, no task-bar entry
+    Untitled, // a frame without a title bar (a start-up picture): no border, no task-bar entry
     Dialog,   // a dialog: fixed size, transient for its owner and kept above it
     Popup     // a menu's pull-down: not managed by the host, above everything
 };

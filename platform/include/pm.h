@@ -1,4 +1,4 @@
-// The whole platform API the game sees: include this one header.
+// The whole platform API a program sees: include this one header.
 #pragma once
 
 #include "pmtypes.h"

@@ -1,4 +1,4 @@
-// Basic types, handles and parameter-packing macros of the platform API the game is written against.
+// Basic types, handles and parameter-packing macros of the platform API.
 #pragma once
 
 #include <cstdint>

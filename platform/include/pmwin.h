@@ -78,7 +78,7 @@
 #define FS_BORDER 0x00000100u
 #define FS_SIZEBORDER 0x00000008u
 
-// Frame creation flags (their sum for the game's main frame is 0x4C3F)
+// Frame creation flags (FCF_*): which parts a frame gets, combined with |
 #define FCF_TITLEBAR 0x00000001u
 #define FCF_SYSMENU 0x00000002u
 #define FCF_MENU 0x00000004u

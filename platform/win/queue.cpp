@@ -81,7 +81,7 @@ bool WindowManager::getMessage(QMSG& qmsg, HWND filter, ULONG first, ULONG last,
         auto it = std::find_if(posted_.begin(), posted_.end(), matches);
         if (it != posted_.end()) {
             // What has been painted reaches the screen before the message is handled: the
-            // handler may run long (the computer's move), and the picture before it must show.
+            // handler may run long (a lengthy computation), and the picture before it must show.
             presentChanged(true);
             qmsg = *it;
             if (remove) posted_.erase(it);

@@ -282,8 +282,8 @@ void WindowManager::setPosition(HWND hwnd, HWND behind, LONG x, LONG y, LONG cx,
         }
         invalidate(hwnd, nullptr, TRUE);
         if (sized) send(hwnd, WM_SIZE, MPFROM2SHORT(oldCx, oldCy), MPFROM2SHORT(cx, cy));
-        // Only a shown window is told it moved: the game's dialogs repaint everything on
-        // WM_MOVE, which must not happen each time one is placed before it appears.
+        // Only a shown window is told it moved: a window procedure may repaint everything on
+        // WM_MOVE, which must not happen each time a window is placed before it appears.
         if (moved && find(hwnd) && isVisible(hwnd)) send(hwnd, WM_MOVE, MPVOID, MPVOID);
     }
     w = find(hwnd);

@@ -20,7 +20,7 @@ namespace {
 class VideoSession {
 public:
     bool start(std::string& error) {
-        // Closing the last window is the game's business (WM_CLOSE), not the end of the session.
+        // Closing the last window is the program's business (WM_CLOSE), not the end of the session.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -31,7 +31,7 @@ public:
         }
         started_ = true;
         // Without a display SDL falls back to drivers that show nothing ("offscreen", "dummy");
-        // a game nobody can see would run on unnoticed, so those count as no display unless the
+        // a program nobody can see would run on unnoticed, so those count as no display unless the
         // user asked for one of them by name.
         const char* driver = SDL_GetCurrentVideoDriver();
         const char* requested = std::getenv("SDL_VIDEODRIVER");

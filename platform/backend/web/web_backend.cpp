@@ -133,7 +133,7 @@ public:
         if (!s) return;
         s->picture = picture;
         recompose();
-        // The program may now compute for a while (the computer's move): the browser shows the
+        // The program may now compute for a while (a long handler): the browser shows the
         // picture first.
         zarp2_web_show();
     }
