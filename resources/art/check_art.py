@@ -179,7 +179,8 @@ class Reproducible(unittest.TestCase):
                             "--icons", icons], check=True, capture_output=True)
             produced = sorted(os.listdir(images)) + sorted(os.listdir(icons))
             self.assertEqual(produced, sorted(n + ".bmp" for n in PICTURES)
-                             + [f"zarp2-{s}.png" for s in (128, 32, 64)])
+                             + sorted([f"zarp2-{s}.png" for s in (16, 22, 24, 32, 48, 64, 128, 256)]
+                                     + ["zarp2.svg"]))
             for folder, committed in ((images, IMAGES), (icons, ICONS)):
                 for name in os.listdir(folder):
                     with self.subTest(file=name):

@@ -21,7 +21,9 @@ GROUPS = [
     ("winner_art", 4, "PALETTE"),
     ("splash_art", 4, "PALETTE"),
 ]
-ICON_SIZES = (32, 64, 128)
+# The desktop's icon sizes; the 32-pixel one is the frame icon itself, the others are drawn from
+# its shapes (icon_art.desktop_icon), and zarp2.svg is the scalable one.
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 
 def write_picture(name, canvas, bpp, palette, images_dir, preview_dir):
@@ -74,11 +76,17 @@ def main():
 
 
 def write_icons(canvas, icons_dir):
+    import icon_art
     os.makedirs(icons_dir, exist_ok=True)
     for size in ICON_SIZES:
         path = os.path.join(icons_dir, f"zarp2-{size}.png")
-        bmp.write_png(path, scaled(canvas.pixels, size // canvas.width))
+        rows = canvas.pixels if size == canvas.width else icon_art.desktop_icon(size)
+        bmp.write_png(path, rows)
         print(f"{path}: {size}x{size}")
+    path = os.path.join(icons_dir, "zarp2.svg")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(icon_art.desktop_icon_svg())
+    print(f"{path}: scalable")
 
 
 if __name__ == "__main__":
