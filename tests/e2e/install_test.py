@@ -1,15 +1,22 @@
 #!/usr/bin/env python3
-# Installs a built tree into a temporary prefix, validates what the desktop needs, and starts the game from its desktop entry.
-"""Usage: install_test.py --build BUILD_DIR [--artifacts DIR]
+# Installs a built tree (or its Debian package) into a scratch folder, checks what a desktop and a distribution need, and starts the game from its desktop entry.
+"""Usage: install_test.py --build BUILD_DIR [--deb] [--artifacts DIR]
 
-`cmake --install` into an empty prefix must give the executable, a desktop entry that
-desktop-file-validate accepts, AppStream metadata that appstreamcli accepts, and the icon in the
-hicolor theme at 32, 64 and 128 pixels. The game is then started the way a desktop starts it:
-the Exec line of the installed entry, with the prefix's bin folder on the PATH, in a fresh
-working directory on a private X server.
+`cmake --install` into an empty prefix must give both programs in games/, a desktop entry that
+desktop-file-validate accepts, AppStream metadata that appstreamcli accepts, the icon in the
+hicolor theme at every size and as SVG, both manual pages compressed in section 6, and the
+copyright file and changelog. With --deb the tree is packed by `cpack -G DEB` instead, lintian
+must find no error in the package, and the package is unpacked into a scratch root (its /usr is
+the prefix).
+
+The game is then started the way a desktop starts it: the Exec line of the installed entry,
+with the prefix's games folder on the PATH, in a fresh working directory on a private X server,
+with a home and configuration folder of its own. Its settings must land in the configuration
+folder, nothing may be added to the installed files, and the scratch folder is removed.
 """
 
 import argparse
+import gzip
 import os
 import shlex
 import shutil
@@ -25,7 +32,8 @@ from xharness import Failure, Session, check, require_programs  # noqa: E402
 from zarp2_screen import START, MainWindow  # noqa: E402
 
 APP_ID = "org.zarp2.Zarp2"
-ICON_SIZES = (32, 64, 128)
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+PROGRAMS = ("zarp2", "zarp2-search")
 
 
 def run(arguments, **extra):
@@ -68,9 +76,46 @@ def install(build, prefix):
     check(code == 0, "cmake --install failed:\n" + out)
 
 
+def install_package(build, scratch):
+    """Packs the build with cpack, has lintian judge the package, and unpacks it into a root
+    of its own; returns that root's /usr."""
+    packages = os.path.join(scratch, "packages")
+    code, out = run(["cpack", "-G", "DEB", "-B", packages, "--config", os.path.join(build, "CPackConfig.cmake")])
+    check(code == 0, "cpack -G DEB failed:\n" + out)
+    debs = [os.path.join(packages, name) for name in os.listdir(packages) if name.endswith(".deb")]
+    check(len(debs) == 1, "cpack made %d packages, not one" % len(debs))
+    code, out = run(["lintian", "--tag-display-limit", "0", debs[0]])
+    errors = [line for line in out.splitlines() if line.startswith("E:")]
+    check(not errors, "lintian finds errors in the package:\n" + "\n".join(errors))
+    if out.strip():
+        print("lintian says:\n" + out)
+    code, depends = run(["dpkg-deb", "--field", debs[0], "Depends"])
+    check(code == 0 and "libsdl2" in depends, "the package does not depend on SDL: %r" % depends)
+    root = os.path.join(scratch, "root")
+    code, out = run(["dpkg-deb", "--extract", debs[0], root])
+    check(code == 0, "dpkg-deb --extract failed:\n" + out)
+    return os.path.join(root, "usr")
+
+
+def every_file(folder):
+    return sorted(os.path.relpath(os.path.join(d, name), folder)
+                  for d, _, names in os.walk(folder) for name in names)
+
+
 def check_files(prefix):
-    executable = os.path.join(prefix, "bin", "zarp2")
-    check(os.access(executable, os.X_OK), "no executable %s" % executable)
+    for program in PROGRAMS:
+        executable = os.path.join(prefix, "games", program)
+        check(os.access(executable, os.X_OK), "no executable %s" % executable)
+    for page in PROGRAMS:
+        path = os.path.join(prefix, "share", "man", "man6", page + ".6.gz")
+        check(os.path.isfile(path), "no manual page %s" % path)
+        with gzip.open(path, "rt", encoding="utf-8") as f:
+            check(".TH " in f.read(), "%s is not a manual page" % path)
+    docs = os.path.join(prefix, "share", "doc", "zarp2")
+    with open(os.path.join(docs, "copyright"), encoding="utf-8") as f:
+        check("License: MIT" in f.read(), "the copyright file does not give the licence")
+    with gzip.open(os.path.join(docs, "changelog.gz"), "rt", encoding="utf-8") as f:
+        check(f.readline().startswith("zarp2 ("), "the changelog is not a Debian changelog")
 
     entry = os.path.join(prefix, "share", "applications", APP_ID + ".desktop")
     check(os.path.isfile(entry), "no desktop entry %s" % entry)
@@ -91,19 +136,27 @@ def check_files(prefix):
         width, height = png_size(path)
         check((width, height) == (size, size),
               "the %d-pixel icon is %d x %d pixels" % (size, width, height))
+    svg = os.path.join(prefix, "share", "icons", "hicolor", "scalable", "apps", icon + ".svg")
+    with open(svg, encoding="utf-8") as f:
+        check(f.read().startswith("<svg "), "no scalable icon %s" % svg)
     return keys
 
 
-def start_from_entry(prefix, keys, artifacts):
+def start_from_entry(prefix, keys, scratch, artifacts):
     arguments = exec_arguments(keys.get("Exec", ""))
-    bin_dir = os.path.join(prefix, "bin")
-    path = bin_dir + os.pathsep + os.environ.get("PATH", "")
+    games_dir = os.path.join(prefix, "games")
+    path = games_dir + os.pathsep + os.environ.get("PATH", "")
     program = shutil.which(arguments[0], path=path)
-    check(program is not None and os.path.samefile(program, os.path.join(bin_dir, "zarp2")),
+    check(program is not None and os.path.samefile(program, os.path.join(games_dir, "zarp2")),
           "the Exec line %r does not start the installed game (it finds %r)" % (keys.get("Exec"), program))
+    # A home without a configuration folder yet: the game must make it.
+    home = os.path.join(scratch, "home")
+    config = os.path.join(home, "config")
+    os.mkdir(home)
+    installed = every_file(prefix)
 
-    with Session(os.path.join(bin_dir, "zarp2"), keep=artifacts) as session:
-        session.server.env["PATH"] = path
+    with Session(os.path.join(games_dir, "zarp2"), keep=artifacts) as session:
+        session.server.env.update(PATH=path, HOME=home, XDG_CONFIG_HOME=config)
         game = session.start(argv=[program] + arguments[1:])
         # A first start in an empty directory: splash, then the warning, then the board.
         warning = game.window("Warning")
@@ -112,30 +165,44 @@ def start_from_entry(prefix, keys, artifacts):
         game.gone("Warning")
         main = MainWindow(game)
         main.wait_for(START, "B", "of the installed game")
-        check(os.path.isfile(os.path.join(session.workdir, "zarp2.ini")),
-              "the installed game did not keep its settings in its working directory")
+        # Started from the menu, the settings go to the user's configuration folder and not
+        # to the working directory the desktop happened to start the game in.
+        check(os.path.isfile(os.path.join(config, "zarp2", "zarp2.ini")),
+              "the installed game did not keep its settings in $XDG_CONFIG_HOME/zarp2")
+        check(not os.path.exists(os.path.join(session.workdir, "zarp2.ini")),
+              "the game started from the menu wrote zarp2.ini into its working directory")
         session.server.key("alt+F4")
         status = game.wait_exit()
         check(status == 0, "the installed game ended with status %r" % status)
+    check(every_file(prefix) == installed, "the game changed the installed files")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", required=True, help="the configured and built tree")
+    parser.add_argument("--deb", action="store_true", help="install the Debian package cpack makes")
     parser.add_argument("--artifacts", help="where to leave a screenshot of a failure")
     options = parser.parse_args()
-    prefix = tempfile.mkdtemp(prefix="zarp2-install-")
+    name = "package" if options.deb else "install"
+    scratch = tempfile.mkdtemp(prefix="zarp2-%s-" % name)
     try:
         require_programs("cmake", "desktop-file-validate", "appstreamcli")
-        install(os.path.abspath(options.build), prefix)
+        build = os.path.abspath(options.build)
+        if options.deb:
+            require_programs("cpack", "lintian", "dpkg-deb", "dpkg-shlibdeps")
+            prefix = install_package(build, scratch)
+        else:
+            prefix = os.path.join(scratch, "prefix")
+            install(build, prefix)
         keys = check_files(prefix)
-        start_from_entry(prefix, keys, options.artifacts)
+        start_from_entry(prefix, keys, scratch, options.artifacts)
     except Failure as failure:
-        print("FAILED install: %s" % failure, file=sys.stderr)
+        print("FAILED %s: %s" % (name, failure), file=sys.stderr)
         return 1
     finally:
-        shutil.rmtree(prefix, ignore_errors=True)
-    print("passed install")
+        shutil.rmtree(scratch, ignore_errors=True)
+    check(not os.path.exists(scratch), "the scratch folder %s is still there" % scratch)
+    print("passed %s" % name)
     return 0
 
 
