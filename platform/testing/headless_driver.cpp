@@ -2,9 +2,7 @@
 #include "testing/headless_driver.h"
 
 #include "gpi/png.h"
-#include "win/frame.h"
-#include "win/surfaces.h"
-#include "win/window_manager.h"
+#include "win/inspection.h"
 
 #include <stdexcept>
 
@@ -55,8 +53,7 @@ HeadlessDriver& HeadlessDriver::then(Step step) {
 }
 
 HeadlessBackend* HeadlessDriver::backend() const {
-    WindowManager* wm = windowManager();
-    return wm ? dynamic_cast<HeadlessBackend*>(&wm->backend()) : nullptr;
+    return dynamic_cast<HeadlessBackend*>(inspect::backend());
 }
 
 void HeadlessDriver::onIdle() {
@@ -92,25 +89,21 @@ int HeadlessDriver::run(const std::function<int()>& program) {
         error_ = e.what();
     }
     // A program that left the platform running (or was stopped) is torn down here.
-    if (windowManager()) WinTerminate(1);
+    if (inspect::backend()) WinTerminate(1);
     setBackendFactory(makeHeadless);
     activeDriver = nullptr;
     return result;
 }
 
 void HeadlessDriver::queuePointer(BackendEvent::Type type, HWND hwnd, int x, int y) {
-    WindowManager* wm = windowManager();
     HeadlessBackend* b = backend();
-    if (!wm || !b) return;
-    Window* top = wm->topLevelOf(hwnd);
-    if (!top) return;
-    POINTL origin = wm->originInTopLevel(hwnd);
-    FrameInsets hidden = hostHiddenInsets(*b, *top);
+    const auto point = inspect::surfacePoint(hwnd, x, y);
+    if (!b || !point) return;
     BackendEvent e;
     e.type = type;
-    e.surface = top->surface;
-    e.x = origin.x + x - hidden.left;
-    e.y = (top->cy - 1 - (origin.y + y)) - hidden.top;
+    e.surface = point->surface;
+    e.x = point->x;
+    e.y = point->y;
     e.button = type == BackendEvent::Type::MouseMove ? 0 : 1;
     b->queueEvent(e);
 }
@@ -126,11 +119,8 @@ void HeadlessDriver::click(HWND hwnd, int x, int y) {
 }
 
 HWND HeadlessDriver::findControl(HWND parent, ULONG id) const {
-    WindowManager* wm = windowManager();
-    Window* p = wm ? wm->find(parent) : nullptr;
-    if (!p) return NULLHANDLE;
-    for (HWND child : p->children) {
-        Window* c = wm->find(child);
+    for (HWND child : inspect::children(parent)) {
+        const auto c = inspect::facts(child);
         if (c && c->id == id) return child;
         if (HWND deeper = findControl(child, id)) return deeper;
     }
@@ -138,32 +128,26 @@ HWND HeadlessDriver::findControl(HWND parent, ULONG id) const {
 }
 
 HWND HeadlessDriver::findControl(HWND parent, const std::string& text) const {
-    WindowManager* wm = windowManager();
-    Window* p = wm ? wm->find(parent) : nullptr;
-    if (!p) return NULLHANDLE;
-    std::string wanted = withoutTildes(text);
-    for (HWND child : p->children) {
-        Window* c = wm->find(child);
+    const std::string wanted = withoutTildes(text);
+    for (HWND child : inspect::children(parent)) {
+        const auto c = inspect::facts(child);
         if (c && withoutTildes(c->text) == wanted) return child;
         if (HWND deeper = findControl(child, text)) return deeper;
     }
     return NULLHANDLE;
 }
 
-bool HeadlessDriver::clickControl(HWND dialog, ULONG id) {
-    HWND control = findControl(dialog, id);
-    Window* c = control ? windowManager()->find(control) : nullptr;
+bool HeadlessDriver::clickMiddle(HWND control) {
+    const auto c = control ? inspect::facts(control) : std::nullopt;
     if (!c) return false;
-    click(control, c->cx / 2, c->cy / 2);
+    click(control, c->width / 2, c->height / 2);
     return true;
 }
 
+bool HeadlessDriver::clickControl(HWND dialog, ULONG id) { return clickMiddle(findControl(dialog, id)); }
+
 bool HeadlessDriver::clickControl(HWND dialog, const std::string& text) {
-    HWND control = findControl(dialog, text);
-    Window* c = control ? windowManager()->find(control) : nullptr;
-    if (!c) return false;
-    click(control, c->cx / 2, c->cy / 2);
-    return true;
+    return clickMiddle(findControl(dialog, text));
 }
 
 void HeadlessDriver::key(ULONG virtualKey, ULONG modifiers) {
@@ -225,89 +209,69 @@ void HeadlessDriver::jumpClock(uint32_t ms) {
 }
 
 void HeadlessDriver::moveWindow(HWND hwnd, int dx, int dy) {
-    WindowManager* wm = windowManager();
     HeadlessBackend* b = backend();
-    Window* w = wm ? wm->topLevelOf(hwnd) : nullptr;
-    if (!w || !b) return;
-    FrameInsets hidden = hostHiddenInsets(*b, *w);
+    const auto place = inspect::surfacePlace(hwnd);
+    if (!b || !place) return;
     BackendEvent e;
     e.type = BackendEvent::Type::Moved;
-    e.surface = w->surface;
-    e.x = w->x + dx + hidden.left;
-    e.y = b->screenHeight() - (w->y + dy + w->cy) + hidden.top;
+    e.surface = place->surface;
+    e.x = place->x + dx;
+    e.y = place->y - dy; // the back end counts downwards
     b->queueEvent(e);
 }
 
 void HeadlessDriver::resize(HWND frame, int width, int height) {
-    WindowManager* wm = windowManager();
     HeadlessBackend* b = backend();
-    Window* w = wm ? wm->topLevelOf(frame) : nullptr;
-    if (!w || !b) return;
-    FrameInsets hidden = hostHiddenInsets(*b, *w);
+    const auto place = inspect::surfacePlace(frame);
+    if (!b || !place) return;
     BackendEvent e;
     e.type = BackendEvent::Type::Resized;
-    e.surface = w->surface;
-    e.width = width - hidden.left - hidden.right;
-    e.height = height - hidden.top - hidden.bottom;
+    e.surface = place->surface;
+    e.width = width - place->hidden.left - place->hidden.right;
+    e.height = height - place->hidden.top - place->hidden.bottom;
     b->queueEvent(e);
 }
 
 void HeadlessDriver::close(HWND topLevel) {
-    WindowManager* wm = windowManager();
     HeadlessBackend* b = backend();
-    Window* w = wm ? wm->topLevelOf(topLevel) : nullptr;
-    if (!w || !b) return;
+    const auto place = inspect::surfacePlace(topLevel);
+    if (!b || !place) return;
     BackendEvent e;
     e.type = BackendEvent::Type::CloseRequest;
-    e.surface = w->surface;
+    e.surface = place->surface;
     b->queueEvent(e);
 }
 
 void HeadlessDriver::focusWindow(HWND hwnd) { WinSetFocus(HWND_DESKTOP, hwnd); }
 
 HWND HeadlessDriver::findWindow(const std::string& title) const {
-    WindowManager* wm = windowManager();
-    if (!wm) return NULLHANDLE;
     HWND any = NULLHANDLE;
-    std::vector<HWND> tops = wm->topLevelWindows();
+    const std::vector<HWND> tops = inspect::topLevelWindows();
     for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
-        Window* w = wm->find(*it);
+        const auto w = inspect::facts(*it);
         if (!w || w->text != title) continue;
-        if (wm->isVisible(*it)) return *it;
+        if (w->shown) return *it;
         if (!any) any = *it;
     }
     return any;
 }
 
 HWND HeadlessDriver::topDialog() const {
-    WindowManager* wm = windowManager();
-    if (!wm) return NULLHANDLE;
-    std::vector<HWND> tops = wm->topLevelWindows();
+    const std::vector<HWND> tops = inspect::topLevelWindows();
     for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
-        Window* w = wm->find(*it);
-        if (w && w->frame && !w->frame->standard && wm->isVisible(*it)) return *it;
+        const auto w = inspect::facts(*it);
+        if (w && w->dialog && w->shown) return *it;
     }
     return NULLHANDLE;
 }
 
-uint32_t HeadlessDriver::pixel(HWND hwnd, int x, int y) const {
-    WindowManager* wm = windowManager();
-    Window* top = wm ? wm->topLevelOf(hwnd) : nullptr;
-    if (!top) return 0;
-    POINTL origin = wm->originInTopLevel(hwnd);
-    const Framebuffer& fb = top->framebuffer;
-    return fb.at(origin.x + x, fb.height() - 1 - (origin.y + y));
-}
+uint32_t HeadlessDriver::pixel(HWND hwnd, int x, int y) const { return inspect::pixel(hwnd, x, y).value_or(0); }
 
 bool HeadlessDriver::screenshot(HWND hwnd, const std::string& path) const {
-    WindowManager* wm = windowManager();
-    Window* top = wm ? wm->topLevelOf(hwnd) : nullptr;
-    return top && writePng(top->framebuffer, path);
+    const Framebuffer* picture = inspect::picture(hwnd);
+    return picture && writePng(*picture, path);
 }
 
-uint32_t HeadlessDriver::now() const {
-    WindowManager* wm = windowManager();
-    return wm ? wm->now() : 0;
-}
+uint32_t HeadlessDriver::now() const { return WinGetCurrentTime(NULLHANDLE); }
 
 } // namespace pm

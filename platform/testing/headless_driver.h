@@ -70,6 +70,7 @@ public:
 
 private:
     void onIdle();
+    bool clickMiddle(HWND control);
     void queuePointer(BackendEvent::Type type, HWND hwnd, int x, int y);
 
     std::vector<Step> steps_;
