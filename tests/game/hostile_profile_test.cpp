@@ -42,6 +42,8 @@ struct ProfileCase {
     const char* keptApplication = nullptr;
     const char* keptKey = nullptr;
     const char* keptValue = nullptr;
+    // For a file left alone: the reason in the line that standard error gets.
+    const char* said = nullptr;
 };
 
 void put(const std::string& text) { std::ofstream("zarp2.ini", std::ios::binary) << text; }
@@ -144,13 +146,16 @@ TEST_F(HostileProfileTest, EveryOddFileStartsTheGameAndLosesNothing) {
         {"missing", [] {}, kDefaults, AfterWrite::Written},
         {"empty", [] { put(""); }, kDefaults, AfterWrite::Written},
         // Binary is some other kind of file: nothing in it is read, and it is never written.
-        {"binary", [] { put(randomBytes(64 * 1024, 7)); }, kDefaults, AfterWrite::Untouched},
+        {"binary", [] { put(randomBytes(64 * 1024, 7)); }, kDefaults, AfterWrite::Untouched,
+         nullptr, nullptr, nullptr, "is not a profile (line 1"},
         {"binary with settings after it",
          [] { put(randomBytes(4096, 8) + "\n[Options]\nLevel=2\nNumber=1\n[Mine]\nk=v\n"); },
-         kDefaults, AfterWrite::Untouched},
+         kDefaults, AfterWrite::Untouched,
+         nullptr, nullptr, nullptr, "is not a profile (line 1"},
         {"a file of another kind",
          [] { put("root:x:0:0:root:/root:/bin/bash\n[Options]\nLevel=3\n"); }, kDefaults,
-         AfterWrite::Untouched},
+         AfterWrite::Untouched,
+         nullptr, nullptr, nullptr, "is not a profile (line 1"},
         {"CRLF line ends",
          [] {
              put("[Options]\r\nWho's first=1\r\nLevel=2\r\nNumber=1\r\n[Preferences]\r\n"
@@ -187,13 +192,17 @@ TEST_F(HostileProfileTest, EveryOddFileStartsTheGameAndLosesNothing) {
              }
              put(huge);
          },
-         {0, 0, 3, 1}, AfterWrite::Untouched},
+         {0, 0, 3, 1}, AfterWrite::Untouched,
+         nullptr, nullptr, nullptr, "is larger than 1024 KiB"},
         {"a directory", [] { fs::create_directory("zarp2.ini"); }, kDefaults,
-         AfterWrite::Untouched},
+         AfterWrite::Untouched,
+         nullptr, nullptr, nullptr, "is a folder; the settings are neither read nor saved"},
         {"a named pipe", [] { ASSERT_EQ(::mkfifo("zarp2.ini", 0644), 0); }, kDefaults,
-         AfterWrite::Untouched},
+         AfterWrite::Untouched,
+         nullptr, nullptr, nullptr, "is a named pipe"},
         {"a dangling link", [] { fs::create_symlink("gone/nowhere.ini", "zarp2.ini"); },
-         kDefaults, AfterWrite::Untouched},
+         kDefaults, AfterWrite::Untouched,
+         nullptr, nullptr, nullptr, "is a link to a missing file"},
     };
     for (const ProfileCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,11 +235,10 @@ TEST_F(HostileProfileTest, EveryOddFileStartsTheGameAndLosesNothing) {
             if (wasPlainFile) {
                 EXPECT_TRUE(get("zarp2.ini") == before) << "the file changed";
             }
-            // The folder is found at the opening, before there is a save to lose.
-            const bool folderSaid =
-                !reported.empty() && reported.back().find("is a folder") != std::string::npos;
-            EXPECT_TRUE(lostSaveSaid("") || folderSaid)
-                << (reported.empty() ? "nothing said" : reported.back());
+            // A folder is found at the opening, before there is a save to lose.
+            ASSERT_FALSE(reported.empty()) << "nothing said";
+            EXPECT_NE(reported.back().find(c.said), std::string::npos) << reported.back();
+            EXPECT_NE(reported.back().find("zarp2.ini"), std::string::npos) << reported.back();
         }
         size_t entries = 0;
         for (const auto& entry : fs::directory_iterator(".")) {
