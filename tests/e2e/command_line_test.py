@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-# The game's command line, without a display: help, version, mistakes, and the settings folder.
-"""Usage: command_line_test.py --exe ZARP2 --version VERSION"""
+# The game's command line, without a display: help, version, mistakes, and the settings folder; and the documented zarp2-search examples.
+"""Usage: command_line_test.py --exe ZARP2 --version VERSION [--search ZARP2_SEARCH --docs FILE...]"""
 
 import argparse
 import os
+import shlex
 import stat
 import subprocess
 import sys
@@ -12,6 +13,8 @@ import unittest
 
 EXE = None
 VERSION = None
+SEARCH = None
+DOCS = []
 
 
 def run(arguments, stdout=subprocess.PIPE, **env):
@@ -105,13 +108,42 @@ class SettingsFolder(unittest.TestCase):
         self.assertIn("XDG_CONFIG_HOME", result.stderr)
 
 
+class DocumentedExamples(unittest.TestCase):
+    """Every `$ zarp2-search ...` line of the README and the manual page, followed by the line
+    it prints, gives that line when run."""
+
+    def examples(self, path):
+        with open(path, encoding="utf-8") as f:
+            lines = [line.strip().replace("\\-", "-").replace("\\(aq", "'") for line in f]
+        for i, line in enumerate(lines[:-1]):
+            if line.startswith("$ zarp2-search ") and "--show" not in line:
+                yield shlex.split(line[2:])[1:], lines[i + 1]
+
+    def test_the_examples_print_what_they_say(self):
+        if not SEARCH:
+            self.skipTest("no zarp2-search given")
+        found = 0
+        for path in DOCS:
+            for arguments, expected in self.examples(path):
+                found += 1
+                with self.subTest(doc=os.path.basename(path), arguments=arguments):
+                    result = subprocess.run([SEARCH] + arguments, stdout=subprocess.PIPE,
+                                            stderr=subprocess.PIPE, text=True, timeout=120)
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertEqual(result.stdout.splitlines()[0], expected)
+        self.assertGreaterEqual(found, len(DOCS), "each document shows an example")
+
+
 def main():
-    global EXE, VERSION
+    global EXE, VERSION, SEARCH, DOCS
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--exe", required=True)
     parser.add_argument("--version", required=True)
+    parser.add_argument("--search")
+    parser.add_argument("--docs", nargs="*", default=[])
     options, rest = parser.parse_known_args()
     EXE, VERSION = os.path.abspath(options.exe), options.version
+    SEARCH, DOCS = options.search and os.path.abspath(options.search), options.docs
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 
