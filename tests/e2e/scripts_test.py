@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+# The build scripts on a machine that has nothing: which packages each asks for, and what play.sh builds and starts.
+"""Usage: scripts_test.py --source SOURCE_DIR
+
+The scripts run with stand-ins for dpkg-query (nothing is installed), apt-get, id (root, so no
+sudo), nproc and cmake, which note how they were called; nothing is installed or built.
+"""
+
+import argparse
+import os
+import stat
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SOURCE = None
+TEST_ONLY = {"libgtest-dev", "libbenchmark-dev", "clang", "xvfb", "xdotool", "lintian", "mandoc"}
+
+STUBS = {
+    "dpkg-query": "exit 1",
+    "id": 'echo 0',
+    "nproc": "echo 2",
+    "apt-get": 'echo "$*" >> "$STUB_LOG/apt-get"',
+    "cmake": 'echo "$*" >> "$STUB_LOG/cmake"',
+}
+
+
+class Scripts(unittest.TestCase):
+    def setUp(self):
+        self.scratch = tempfile.TemporaryDirectory(prefix="zarp2-scripts-")
+        self.bin = os.path.join(self.scratch.name, "bin")
+        self.log = os.path.join(self.scratch.name, "log")
+        os.mkdir(self.bin)
+        os.mkdir(self.log)
+        for name, body in STUBS.items():
+            self.write_program(os.path.join(self.bin, name), body)
+
+    def tearDown(self):
+        self.scratch.cleanup()
+
+    def write_program(self, path, body):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write("#!/bin/sh\n" + body + "\n")
+        os.chmod(path, stat.S_IRWXU)
+
+    def run_script(self, script, *arguments, **env):
+        environment = dict(os.environ, PATH=self.bin + os.pathsep + "/usr/bin:/bin", STUB_LOG=self.log)
+        environment.update(env)
+        return subprocess.run(["bash", os.path.join(SOURCE, "scripts", script)] + list(arguments),
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                              env=environment, timeout=60)
+
+    def calls(self, program):
+        try:
+            with open(os.path.join(self.log, program)) as f:
+                return f.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+    def installed(self):
+        packages = set()
+        for call in self.calls("apt-get"):
+            words = call.split()
+            if "install" in words:
+                packages |= {w for w in words[words.index("install") + 1:] if not w.startswith("-")}
+        return packages
+
+    def test_each_set_asks_for_its_own_packages(self):
+        # (arguments, a package that must be asked for, whether the test tools are asked for)
+        for arguments, expected, with_tests in (((), "libsdl2-dev", False),
+                                                (("build",), "libsdl2-dev", False),
+                                                (("build", "test"), "libgtest-dev", True),
+                                                (("test",), "lintian", True)):
+            with self.subTest(arguments=arguments):
+                open(os.path.join(self.log, "apt-get"), "w").close()
+                result = self.run_script("install-deps.sh", *arguments)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                packages = self.installed()
+                self.assertIn(expected, packages)
+                self.assertEqual(bool(packages & TEST_ONLY), with_tests, sorted(packages))
+
+    def test_an_unknown_set_is_refused(self):
+        result = self.run_script("install-deps.sh", "everything")
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(self.calls("apt-get"), [])
+
+    def test_play_installs_the_build_set_and_builds_only_the_game(self):
+        build = os.path.join(self.scratch.name, "build-play")
+        self.write_program(os.path.join(build, "ui", "zarp2"), 'echo "$*" > "$STUB_LOG/zarp2"')
+        result = self.run_script("play.sh", "--xdg-profile", PLAY_BUILD_DIR=build)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        packages = self.installed()
+        self.assertIn("libsdl2-dev", packages)
+        self.assertFalse(packages & TEST_ONLY, sorted(packages))
+        configure, compile_ = self.calls("cmake")
+        self.assertIn("-DBUILD_TESTING=OFF", configure.split())
+        self.assertIn("-B %s" % build, configure)
+        self.assertIn("--target zarp2", compile_)
+        self.assertEqual(self.calls("zarp2"), ["--xdg-profile"])
+
+
+def main():
+    global SOURCE
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--source", required=True)
+    options, rest = parser.parse_known_args()
+    SOURCE = os.path.abspath(options.source)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
