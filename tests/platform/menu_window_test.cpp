@@ -34,6 +34,7 @@ constexpr uint32_t kClientColour = 0x00A0A4; // what the client paints, once
 // What the client received, and whether it has painted.
 std::vector<std::pair<USHORT, USHORT>> commands;
 int clientPaints = 0;
+std::vector<USHORT> clientKeys; // virtual keys pressed that reached the client
 
 MRESULT clientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
@@ -55,6 +56,15 @@ MRESULT clientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case WM_ERASEBACKGROUND:
         return FALSE;
+    case WM_CHAR: {
+        // Like the game's board, the client uses the arrows and Enter itself.
+        const USHORT flags = SHORT1FROMMP(mp1), key = SHORT2FROMMP(mp2);
+        if ((flags & KC_KEYUP) || !(flags & KC_VIRTUALKEY)) break;
+        clientKeys.push_back(key);
+        if (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN || key == VK_NEWLINE)
+            return TRUE;
+        break;
+    }
     }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
@@ -64,6 +74,7 @@ protected:
     void SetUp() override {
         commands.clear();
         clientPaints = 0;
+        clientKeys.clear();
     }
 
     // Runs a frame with the menu bar, 400 x 300 at (50, 50); the steps see frame, bar, client.
@@ -130,6 +141,24 @@ TEST_F(MenuWindow, KeyboardF10ArrowsEnterPostsTheCommand) {
             EXPECT_EQ(driver.findWindow("Game"), NULLHANDLE) << "choosing closes the pull-down";
             EXPECT_EQ(commands, (Commands{{405, CMDSRC_MENU}}));
         });
+    run();
+    EXPECT_EQ(driver.stepsRun(), 4u);
+}
+
+TEST_F(MenuWindow, WhileTheMenuIsInUseTheClientGetsNoKeys) {
+    driver.then([&] { driver.key(VK_F10); })
+        .then([&] {
+            // Bar selected, then a pull-down open: the keys are the menu's.
+            driver.key(VK_RIGHT);
+            driver.key(VK_DOWN);
+            driver.key(VK_NEWLINE);
+        })
+        .then([&] {
+            EXPECT_EQ(commands, (Commands{{404, CMDSRC_MENU}})) << "Game, Pass";
+            EXPECT_EQ(clientKeys, std::vector<USHORT>{VK_F10});
+            driver.key(VK_LEFT); // the menu is idle again: the client's
+        })
+        .then([&] { EXPECT_EQ(clientKeys, (std::vector<USHORT>{VK_F10, VK_LEFT})); });
     run();
     EXPECT_EQ(driver.stepsRun(), 4u);
 }
