@@ -5,6 +5,8 @@
 #include "win/surfaces.h"
 #include "win/window_manager.h"
 
+#include <algorithm>
+
 namespace pm {
 
 namespace {
@@ -30,9 +32,12 @@ void WindowManager::takeBackendEvent(const BackendEvent& event) {
     case T::MouseDown:
     case T::MouseUp:
     case T::KeyDown:
-    case T::KeyUp:
-        input_.push_back(event);
+    case T::KeyUp: {
+        POINTL desktop{};
+        if (w) desktop = mapPoint(top, HWND_DESKTOP, surfaceToWindow(*backend_, *w, event.x, event.y));
+        input_.push_back(QueuedInput{event, desktop});
         return;
+    }
     case T::CloseRequest:
         // A disabled window (the owner of a modal dialog) ignores its close box.
         if (w && isEnabledForInput(top)) post(top, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROMSHORT(CMDSRC_OTHER));
@@ -83,10 +88,26 @@ static HWND hitTest(WindowManager& wm, HWND hwnd, POINTL p) {
     return hwnd;
 }
 
+// Moves the frame being dragged so that the grabbed point lies under p (desktop coordinates),
+// keeping its title bar within reach on the screen.
+void WindowManager::dragFrameTo(POINTL p) {
+    Window* w = find(frameDrag_.hwnd);
+    if (!w) return;
+    constexpr LONG kKeptOnScreen = 32;
+    const LONG screenW = backend_->screenWidth(), screenH = backend_->screenHeight();
+    LONG x = frameDrag_.x + (p.x - frameDrag_.grab.x);
+    LONG y = frameDrag_.y + (p.y - frameDrag_.grab.y);
+    x = std::clamp<LONG>(x, kKeptOnScreen - w->cx, screenW - kKeptOnScreen);
+    // y + cy is the frame's top edge: never above the screen, never below its title bar.
+    y = std::clamp<LONG>(y, frameInsets(*w).top - w->cy, screenH - w->cy);
+    if (x != w->x || y != w->y) setPosition(w->handle, NULLHANDLE, x, y, 0, 0, SWP_MOVE);
+}
+
 bool WindowManager::nextInputMessage(QMSG& qmsg) {
     using T = BackendEvent::Type;
     while (!input_.empty()) {
-        BackendEvent e = input_.front();
+        BackendEvent e = input_.front().event;
+        const POINTL desktop = input_.front().desktop;
         input_.pop_front();
         qmsg = QMSG{};
         qmsg.time = now();
@@ -125,6 +146,15 @@ bool WindowManager::nextInputMessage(QMSG& qmsg) {
         if (e.type == T::MouseDown && e.button != 1) continue;
         if (e.type == T::MouseUp && e.button != 1) continue;
         POINTL inTop = surfaceToWindow(*backend_, *top, e.x, e.y);
+        if (frameDrag_.hwnd) {
+            // The frame follows the pointer until the button is released.
+            if (e.type == T::MouseUp || !find(frameDrag_.hwnd)) {
+                frameDrag_ = {};
+            } else if (e.type == T::MouseMove) {
+                dragFrameTo(desktop);
+            }
+            continue;
+        }
         HWND target = find(capture_) ? capture_ : hitTest(*this, topHandle, inTop);
         if (!find(target)) continue;
         if (e.type != T::MouseMove) {
@@ -148,7 +178,12 @@ bool WindowManager::nextInputMessage(QMSG& qmsg) {
                 continue;
             }
             if (onSystemMenu) continue;
-            if (contains(titleBarRect(topHandle), inTop.x, inTop.y)) continue;
+            if (contains(titleBarRect(topHandle), inTop.x, inTop.y)) {
+                // Without a host window manager the platform moves frames by their title bars.
+                if (!backend_->hostDecorations())
+                    frameDrag_ = {topHandle, desktop, top->x, top->y};
+                continue;
+            }
         }
         POINTL p = mapPoint(topHandle, target, inTop);
         qmsg.hwnd = target;

@@ -161,6 +161,7 @@ public:
 
 private:
     bool nextInputMessage(QMSG& qmsg);
+    void dragFrameTo(POINTL desktopPoint);
     bool nextPaintMessage(QMSG& qmsg, HWND filter);
     bool nextTimerMessage(QMSG& qmsg, HWND filter, bool remove);
     int msUntilNextTimer() const;
@@ -178,7 +179,13 @@ private:
     std::vector<HWND> topLevels_;
     HWND nextHandle_ = 0x1000;
     std::deque<QMSG> posted_;
-    std::deque<BackendEvent> input_;
+    // Pointer and keyboard input waiting to become messages, each pointer event with the
+    // desktop point it happened at (its surface may move before the event is handled).
+    struct QueuedInput {
+        BackendEvent event;
+        POINTL desktop{};
+    };
+    std::deque<QueuedInput> input_;
     std::vector<Timer> timers_;
     ULONG nextQueueTimerId_ = 0x7F00;
     std::map<HACCEL, AccelTable> accelTables_;
@@ -195,6 +202,12 @@ private:
         HWND hwnd = NULLHANDLE;
         uint32_t time = 0;
     } lastSystemMenuClick_;
+    // A frame being moved by its title bar, where no host window manager does it.
+    struct {
+        HWND hwnd = NULLHANDLE;
+        POINTL grab{};     // desktop point where the button went down
+        LONG x = 0, y = 0; // the frame's position then
+    } frameDrag_;
     MessageSpy spy_;
 };
 

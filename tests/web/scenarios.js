@@ -60,6 +60,12 @@ class Game {
     const perPixel = box.width / 800;
     await this.page.mouse.click(box.x + (x + 0.5) * perPixel, box.y + (y + 0.5) * perPixel);
   }
+  async tapCell(column, row) {
+    const [x, y] = await this.screen('cellPoint', column, row);
+    const box = await this.page.locator('#screen').boundingBox();
+    const perPixel = box.width / 800;
+    await this.page.touchscreen.tap(box.x + (x + 0.5) * perPixel, box.y + (y + 0.5) * perPixel);
+  }
   async clickCell(column, row) { await this.click(...await this.screen('cellPoint', column, row)); }
   async clickControl(title, [x, y, width, height]) {
     await this.click(...await this.screen('dialogPoint', title, x + width / 2, y + height / 2));
@@ -220,12 +226,27 @@ scenario('About', {}, async (game) => {
   await game.page.keyboard.press('F1');
   await game.waitForWindow('About...');
   check(await game.screen('countIn', 'About...', ABOUT_TITLE_LINE, [0, 0, 0], 60) > 40, 'the About box shows no title line');
+  // Moved by its title bar, off the main window: the board shows again where it was covered.
+  const before = await game.screen('win', 'About...');
+  const box = await game.page.locator('#screen').boundingBox();
+  const perPixel = box.width / 800;
+  const grab = [before.x + 60, before.y + 10];
+  await game.page.mouse.move(box.x + grab[0] * perPixel, box.y + grab[1] * perPixel);
+  await game.page.mouse.down();
+  for (let step = 1; step <= 4; ++step)
+    await game.page.mouse.move(box.x + (grab[0] + 40 * step) * perPixel, box.y + (grab[1] + 30 * step) * perPixel);
+  await game.page.mouse.up();
+  await game.waitUntil('About to follow the pointer', ([x, y]) => {
+    const w = window.zarp2Screen.win('About...');
+    return w && w.x === x && w.y === y;
+  }, [before.x + 160, before.y + 120], () => window.zarp2Screen.win('About...'));
+  await game.waitForWindow('About...');
   await game.page.keyboard.press('Enter');
   await game.waitForClosed('About...');
   await game.waitForBoard(START, 'B', 'after About');
 });
 
-scenario('a game at deviceScaleFactor 2', { deviceScaleFactor: 2 }, async (game) => {
+scenario('a game at deviceScaleFactor 2, by touch', { deviceScaleFactor: 2, hasTouch: true }, async (game) => {
   await game.waitForWindow('Warning');
   const view = await game.screen('shot');
   check(view.s === 2 && view.width === 1600, 'the canvas is not drawn at 2x: ' + JSON.stringify(view));
@@ -233,8 +254,9 @@ scenario('a game at deviceScaleFactor 2', { deviceScaleFactor: 2 }, async (game)
   check(await game.screen('crisp', w.x, w.y, w.width, w.height), 'the warning is not drawn pixel for pixel at 2x');
   await game.dismissWarning();
   await game.waitForBoard(START, 'B', 'at the start, at 2x');
-  await game.clickCell(6, 6);
-  await game.clickCell(5, 5);
+  // A tap is a click.
+  await game.tapCell(6, 6);
+  await game.tapCell(5, 5);
   await game.waitForBoard([...START.slice(0, 5), '.....B.', 'R.....B'], 'R', 'after Blue\'s clone at 2x');
 });
 
