@@ -15,6 +15,25 @@ void reportToStandardError(const std::string& line)
     std::fprintf(stderr, "zarp2: %s\n", line.c_str());
 }
 
+// The path in quotes, as one line of plain text: control characters in a folder's name
+// neither break the line nor reach the terminal.
+std::string quoted(const std::filesystem::path& path)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (char c : path.string()) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
 std::string notAProfile(const ProfileText& text)
 {
     return "is not a profile (line " + std::to_string(text.firstForeignLine()) +
@@ -38,16 +57,11 @@ OpenProfile::OpenProfile(std::filesystem::path path, const Reporter& reporter)
     readText_ = std::move(contents.text);
 }
 
-std::string OpenProfile::quotedPath() const
-{
-    return "\"" + path_.string() + "\"";
-}
-
 std::optional<std::string> OpenProfile::query(std::string_view application, std::string_view key)
 {
     if (!unusable_.empty() && !unusableReported_) {
         unusableReported_ = true;
-        reporter_(quotedPath() + " " + unusable_ +
+        reporter_(quoted(path_) + " " + unusable_ +
                   "; using the default settings and leaving the file alone");
     }
     return data_.value(application, key);
@@ -99,7 +113,7 @@ bool OpenProfile::flush(const ByteWriter& writer)
         reason = replaceProfileFile(current, text, writer);
     if (reason.empty())
         return true;
-    reporter_("settings not saved: " + quotedPath() + " " + reason);
+    reporter_("settings not saved: " + quoted(path_) + " " + reason);
     return false;
 }
 
@@ -120,7 +134,7 @@ HINI ProfileRegistry::open(PCSZ fileName)
     if (error)
         return NULLHANDLE;
     if (std::filesystem::is_directory(path, error)) {
-        reporter_("\"" + path.string() + "\" is a folder; the settings are neither read nor saved");
+        reporter_(quoted(path) + " is a folder; the settings are neither read nor saved");
         return NULLHANDLE;
     }
     HINI handle = nextHandle_++;

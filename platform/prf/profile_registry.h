@@ -38,7 +38,6 @@ private:
         std::optional<std::string> value; // none: remove the key
     };
     static void apply(ProfileText& data, const Change& change);
-    std::string quotedPath() const;
 
     std::filesystem::path path_;
     const Reporter& reporter_;

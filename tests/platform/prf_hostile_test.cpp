@@ -187,6 +187,18 @@ TEST_F(PrfHostile, PipesAndDevicesInPlaceOfTheFileAreNeitherReadNorWritten) {
     }
 }
 
+TEST_F(PrfHostile, ALostSaveIsOneLineWhateverTheFolderIsCalled) {
+    const fs::path odd = dir / "two\nlines \x1B[31mred";
+    fs::create_directory(odd);
+    ASSERT_EQ(::mkfifo((odd / "zarp2.ini").c_str(), 0644), 0);
+    EXPECT_FALSE(writeLevel(odd / "zarp2.ini", "2"));
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].find_first_of("\n\x1B"), std::string::npos) << reported[0];
+    EXPECT_NE(reported[0].find("two\\x0Alines \\x1B[31mred/zarp2.ini\" is a named pipe"),
+              std::string::npos)
+        << reported[0];
+}
+
 TEST_F(PrfHostile, AFileThatVanishesOrChangesWhileOpenKeepsEveryonesData) {
     std::ofstream(file) << "[Options]\nLevel=1\n";
     HINI profile = PrfOpenProfile(NULLHANDLE, file.c_str());
