@@ -260,6 +260,19 @@ scenario('a game at deviceScaleFactor 2, by touch', { deviceScaleFactor: 2, hasT
   await game.waitForBoard([...START.slice(0, 5), '.....B.', 'R.....B'], 'R', 'after Blue\'s clone at 2x');
 });
 
+scenario('plays offline once loaded', {}, async (game) => {
+  await game.page.evaluate(() => navigator.serviceWorker.ready);
+  await game.waitUntil('the site to be kept for offline use', async () => {
+    const cache = await caches.open('zarp2-site');
+    return (await cache.keys()).length >= 6 && navigator.serviceWorker.controller !== null;
+  });
+  await game.page.context().setOffline(true);
+  await game.reload();
+  await game.dismissWarning();
+  await game.waitForBoard(START, 'B', 'offline');
+  await game.page.context().setOffline(false);
+});
+
 async function main() {
   const only = process.argv[2];
   const server = await serveSite(SITE);
