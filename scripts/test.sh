@@ -4,8 +4,10 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-# Every package set, and tests switched on even where an earlier configure switched them off.
-PACKAGE_SETS="build test web" CMAKE_ARGS="-DBUILD_TESTING=ON ${CMAKE_ARGS:-}" bash scripts/build.sh
+# Every package set, tests switched on even where an earlier configure switched them off, and
+# every compiler warning an error (a plain build, as packagers make it, only warns).
+PACKAGE_SETS="build test web" CMAKE_ARGS="-DBUILD_TESTING=ON -DZARP2_WERROR=ON ${CMAKE_ARGS:-}" \
+  bash scripts/build.sh
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"
 # Each test executable once more in one process, its tests shuffled: no test may lean on another.
 bash scripts/shuffled-tests.sh "${BUILD_DIR:-build}"
@@ -22,7 +24,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0"
 echo "== Sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer) in $sanitize_dir"
 cmake -S . -B "$sanitize_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARP2_SANITIZE=ON \
-      -DZARP2_BENCHMARKS=OFF ${CMAKE_ARGS:-} >/dev/null
+      -DZARP2_BENCHMARKS=OFF -DZARP2_WERROR=ON ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$sanitize_dir" -j "$(nproc)"
 
 # Tests in real windows (the SDL back end's, and the built program's under Xvfb, label e2e) load
