@@ -1,5 +1,5 @@
-// Program entry: connects to the platform, creates the main frame, runs the message loop and
-// tears everything down again.
+// Program entry: puts the program's variables at their start values, connects to the platform,
+// creates the main frame, runs the message loop and tears everything down again.
 #include "core/turn.h"
 #include "resources/ids.h"
 #include "ui/mainwnd.h"

@@ -1,4 +1,5 @@
-// The main window: program entry, its window procedure and the board renderer.
+// The main window: the client picture's geometry, program entry and the program's reset, its
+// window procedure, the keyboard's cell cursor and the board renderer.
 #pragma once
 
 #include "core/board_data.h"
