@@ -10,6 +10,7 @@ sys.path.insert(0, HERE)
 
 sys.dont_write_bytecode = True
 import bmp  # noqa: E402
+import icon_art  # noqa: E402
 
 IMAGES = os.path.join(HERE, "..", "images")
 ICONS = os.path.join(HERE, "..", "icons")
@@ -76,7 +77,6 @@ def main():
 
 
 def write_icons(canvas, icons_dir):
-    import icon_art
     os.makedirs(icons_dir, exist_ok=True)
     for size in ICON_SIZES:
         path = os.path.join(icons_dir, f"zarp2-{size}.png")
