@@ -6,6 +6,14 @@ var Module = {
   onRuntimeInitialized: function () {
     document.getElementById('status').textContent = '';
   },
+  onGameEnded: function () {
+    var status = document.getElementById('status');
+    status.textContent = 'The game has ended. ';
+    var again = document.createElement('a');
+    again.href = '';
+    again.textContent = 'Play again';
+    status.appendChild(again);
+  },
   onAbort: function (what) {
     document.getElementById('status').textContent = 'The game stopped: ' + what;
   },

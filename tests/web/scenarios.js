@@ -260,6 +260,18 @@ scenario('a game at deviceScaleFactor 2, by touch', { deviceScaleFactor: 2, hasT
   await game.waitForBoard([...START.slice(0, 5), '.....B.', 'R.....B'], 'R', 'after Blue\'s clone at 2x');
 });
 
+scenario('Quit from the File menu ends the game, and the page says so', {}, async (game) => {
+  await game.dismissWarning();
+  await game.waitForBoard(START, 'B', 'at the start');
+  await game.page.keyboard.press('Alt+f');
+  await game.waitUntil('the File menu', () => window.zarp2Screen.win('File') !== null);
+  await game.page.keyboard.press('q');
+  await game.waitUntil('the game to end', () => Module.zarp2Page.finished === true);
+  const status = await game.page.locator('#status').textContent();
+  check(/ended/.test(status), 'the page does not say that the game has ended: ' + status);
+  check((await game.screen('windows')).length === 0, 'windows are still shown after Quit');
+});
+
 scenario('plays offline once loaded', {}, async (game) => {
   await game.page.evaluate(() => navigator.serviceWorker.ready);
   await game.waitUntil('the site to be kept for offline use', async () => {

@@ -59,6 +59,9 @@ EM_ASYNC_JS(void, zarp2_web_show, (), {
 
 EM_JS(void, zarp2_web_idle, (), { Module.zarp2Page.idle(); });
 
+// The program has ended (File > Quit): the page says so.
+EM_JS(void, zarp2_web_ended, (), { Module.zarp2Page.ended(); });
+
 namespace pm {
 namespace {
 
@@ -73,6 +76,8 @@ struct WebSurface {
 
 class WebBackend final : public Backend {
 public:
+    ~WebBackend() override { zarp2_web_ended(); }
+
     bool open(std::string& error) override {
         (void)error;
         // Emscripten starts with a umask that takes every permission away (0777), so a new

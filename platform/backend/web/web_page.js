@@ -99,8 +99,7 @@ Module.zarp2Page = (function () {
     }
     // One canvas pixel per device pixel, so the picture stays crisp.
     const dpr = window.devicePixelRatio || 1;
-    canvas.style.width = (width / dpr) + 'px';
-    canvas.style.height = (height / dpr) + 'px';
+    canvas.style.width = (width / dpr) + 'px'; // the height follows the canvas' proportions
     context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
     ++page.presents;
     if (page.onPresent) page.onPresent(canvas);
@@ -152,6 +151,16 @@ Module.zarp2Page = (function () {
     });
   }
   page.idle = function () { saveSettings(false); };
+
+  page.ended = function () {
+    saveSettings(true);
+    page.finished = true;
+    if (canvas) {
+      context.fillStyle = '#008080';
+      context.fillRect(0, 0, canvas.width, canvas.height);
+    }
+    if (Module.onGameEnded) Module.onGameEnded();
+  };
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
