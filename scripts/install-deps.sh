@@ -14,7 +14,7 @@ test_packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-dev
   xvfb xdotool x11-apps x11-utils python3
-  desktop-file-utils appstream mandoc lintian dpkg-dev fakeroot file
+  desktop-file-utils appstream mandoc lintian dpkg-dev file
 )
 # The browser build (Emscripten) and its tests in a real browser.
 web_packages=(emscripten chromium)
