@@ -65,4 +65,50 @@ TEST_F(GeneratorTest, NewGameContinuesTheSequenceInsteadOfStartingItAgain) {
     }
 }
 
+constexpr Move bluesFirst = {0, 0, 1, 1};
+constexpr Move bluesSecond = {6, 6, 5, 5};
+
+// Within one game the generator runs on from one computer turn to the next, whatever Blue does
+// in between: Blue clones twice and Red answers each; Red's second answer is the one the search
+// gives from the state its first answer left, which here differs from a fresh start's.
+TEST_F(GeneratorTest, EachComputerTurnContinuesTheSequenceOfTheOneBefore) {
+    for (int level = 0; level <= 3; level++) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        SearchBoard position = {};
+        position[0] = position[BOARD_CELLS - 1] = SIDE_BLUE;
+        position[BOARD_SIZE - 1] = position[(BOARD_SIZE - 1) * BOARD_SIZE] = SIDE_RED;
+        int32_t blue = 2, red = 2;
+        Move redsFirst, redsSecond, freshSecond;
+        randomState = RANDOM_START_STATE;
+        applySearchMove(position, bluesFirst, blue, red);
+        chooseMove(position, SIDE_RED, level, redsFirst);
+        applySearchMove(position, redsFirst, blue, red);
+        const Owners wantFirst(position, position + BOARD_CELLS);
+        applySearchMove(position, bluesSecond, blue, red);
+        chooseMove(position, SIDE_RED, level, redsSecond);
+        const Owners wantSecond = afterMove(position, redsSecond);
+        randomState = RANDOM_START_STATE;
+        chooseMove(position, SIDE_RED, level, freshSecond);
+        ASSERT_NE(afterMove(position, freshSecond), wantSecond)
+            << "this position's answer does not tell a continued sequence from a fresh one";
+
+        restartProgram();
+        presetSettings(1, false, level);
+        auto seen = std::make_shared<std::vector<Owners>>();
+        passSplash();
+        then([this] { clickCell(bluesFirst.fromX, bluesFirst.fromY); });
+        then([this] { clickCell(bluesFirst.toX, bluesFirst.toY); });
+        then([this, seen] {
+            seen->push_back(displayedOwners());
+            clickCell(bluesSecond.fromX, bluesSecond.fromY);
+        });
+        then([this] { clickCell(bluesSecond.toX, bluesSecond.toY); });
+        then([seen] { seen->push_back(displayedOwners()); });
+        runGame();
+        ASSERT_EQ(seen->size(), 2u);
+        EXPECT_EQ((*seen)[0], wantFirst) << "Red's first answer";
+        EXPECT_EQ((*seen)[1], wantSecond) << "Red's second answer";
+    }
+}
+
 } // namespace
