@@ -31,13 +31,19 @@ Owners afterMove(const SearchBoard& position, const Move& move) {
     return Owners(b, b + BOARD_CELLS);
 }
 
+// The start position: Blue on (0, 0) and (6, 6), Red on (6, 0) and (0, 6).
+void setStartPosition(SearchBoard& b) {
+    for (int32_t& owner : b) owner = SIDE_NONE;
+    b[0] = b[BOARD_CELLS - 1] = SIDE_BLUE;
+    b[BOARD_SIZE - 1] = b[(BOARD_SIZE - 1) * BOARD_SIZE] = SIDE_RED;
+}
+
 // Red opens every game of the run from the start position. The first opening comes from the
 // generator's first state; the second, after New Game, from the state the first left behind.
 // Both expectations come from the search itself, called in the order the program calls it.
 TEST_F(GeneratorTest, NewGameContinuesTheSequenceInsteadOfStartingItAgain) {
-    SearchBoard start = {};
-    start[0] = start[BOARD_CELLS - 1] = SIDE_BLUE;                            // (0, 0), (6, 6)
-    start[BOARD_SIZE - 1] = start[(BOARD_SIZE - 1) * BOARD_SIZE] = SIDE_RED; // (0, 6), (6, 0)
+    SearchBoard start;
+    setStartPosition(start);
     for (int level = 0; level <= 3; level++) {
         SCOPED_TRACE("level " + std::to_string(level));
         Move first, second;
@@ -74,9 +80,8 @@ constexpr Move bluesSecond = {6, 6, 5, 5};
 TEST_F(GeneratorTest, EachComputerTurnContinuesTheSequenceOfTheOneBefore) {
     for (int level = 0; level <= 3; level++) {
         SCOPED_TRACE("level " + std::to_string(level));
-        SearchBoard position = {};
-        position[0] = position[BOARD_CELLS - 1] = SIDE_BLUE;
-        position[BOARD_SIZE - 1] = position[(BOARD_SIZE - 1) * BOARD_SIZE] = SIDE_RED;
+        SearchBoard position;
+        setStartPosition(position);
         int32_t blue = 2, red = 2;
         Move redsFirst, redsSecond, freshSecond;
         randomState = RANDOM_START_STATE;
