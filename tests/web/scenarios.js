@@ -272,6 +272,49 @@ scenario('Quit from the File menu ends the game, and the page says so', {}, asyn
   check((await game.screen('windows')).length === 0, 'windows are still shown after Quit');
 });
 
+// A profile in the browser's storage with values the game does not write. They read as on the
+// desktop: a number out of range keeps its default, a flag other than 0 is on.
+const DAMAGED_PROFILE = '[Options]\nNumber=1\nLevel=9\nWho\'s first=banana\n[Preferences]\nDisable warning=yes\n';
+
+scenario('a damaged profile in the browser\'s storage', { before: true }, async (game) => {
+  // Put where the page keeps its settings (IndexedDB, as Emscripten's IDBFS lays it out)
+  // before the game first runs, from another page of the site.
+  await game.page.goto(game.base + 'page.css');
+  await game.page.evaluate(async (text) => {
+    const db = await new Promise((resolve, reject) => {
+      const request = indexedDB.open('/zarp2', 21);
+      request.onupgradeneeded = () => {
+        request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+      };
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    const bytes = Uint8Array.from(text, (c) => c.charCodeAt(0));
+    await new Promise((resolve, reject) => {
+      const t = db.transaction(['FILE_DATA'], 'readwrite');
+      t.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 0o100644, contents: bytes }, '/zarp2/zarp2.ini');
+      t.oncomplete = resolve;
+      t.onerror = () => reject(t.error);
+    });
+    db.close();
+  }, DAMAGED_PROFILE);
+  await game.open();
+  // No warning; a one-player game in which Red moves first: the computer has moved.
+  await game.waitUntil('the computer\'s first move', () => {
+    const g = window.zarp2Screen.game();
+    const all = g ? g.board.join('') : '';
+    return g && g.turn === 'B' && (all.match(/R/g) || []).length === 3 && (all.match(/B/g) || []).length === 2;
+  }, null, () => [window.zarp2Screen.windows(), window.zarp2Screen.game()]);
+  check(!(await game.screen('windows')).some((w) => w.title === 'Warning'), 'the warning opened although disabled');
+  await game.page.keyboard.press('Alt+o');
+  await game.waitForWindow('Player Options');
+  check(await game.screen('mark', 'Player Options', ONE_PLAYER) > 4, 'Number=1 was not read');
+  check(await game.screen('mark', 'Player Options', LEVELS[0]) > 4, 'Level=9 did not keep "Beginner"');
+  check(await game.screen('mark', 'Player Options', RED_FIRST) > 4, '"Who\'s first=banana" did not turn Red first on');
+  await game.page.keyboard.press('Escape');
+  await game.waitForClosed('Player Options');
+});
+
 scenario('plays offline once loaded', {}, async (game) => {
   await game.page.evaluate(() => navigator.serviceWorker.ready);
   await game.waitUntil('the site to be kept for offline use', async () => {
@@ -294,7 +337,8 @@ async function main() {
   try {
     for (const [name, { options, fn }] of Object.entries(scenarios)) {
       if (only && !name.includes(only)) continue;
-      const context = await browser.newContext(Object.assign({ viewport: { width: 900, height: 700 } }, options));
+      const { before, ...contextOptions } = options;
+      const context = await browser.newContext(Object.assign({ viewport: { width: 900, height: 700 } }, contextOptions));
       const page = await context.newPage();
       const errors = [];
       page.on('pageerror', (e) => errors.push(e.message));
@@ -303,7 +347,7 @@ async function main() {
       const game = new Game(page, base);
       const started = Date.now();
       try {
-        await game.open();
+        if (!options.before) await game.open();
         await fn(game);
         check(errors.length === 0, 'the page reported errors: ' + errors.join('; '));
         console.log('ok   %s (%d ms)', name, Date.now() - started);
