@@ -2,7 +2,7 @@
 // reading and setting the checks of their buttons (which never check themselves).
 #pragma once
 
-#include "pm.h"
+#include "pmwin.h"
 
 // Gives the dialog the keyboard focus and shows it.
 void showDialog(HWND dialog);

@@ -1,4 +1,5 @@
 // Dialog templates 13 (the instructions) and 22 (the about box with its credits).
+#include "borctl.h"
 #include "resources/game_resources.h"
 
 #define TEXT_STYLE (WS_VISIBLE | WS_GROUP)

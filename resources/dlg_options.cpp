@@ -1,4 +1,5 @@
 // Dialog template 14: Player Options (number of players, who moves first, computer strength).
+#include "borctl.h"
 #include "resources/game_resources.h"
 
 static const PRESPARAM blackText[] = {{PP_FOREGROUNDCOLOR, 0x000000}};

@@ -1,4 +1,5 @@
 // Dialog templates 15, 16 and 19 (the winner dialogs) and 17 (the computer passes).
+#include "borctl.h"
 #include "resources/game_resources.h"
 
 // The winner dialogs share one layout; only the picture static differs.

@@ -1,4 +1,5 @@
 // Dialog templates 20 (the splash picture) and 21 (the warning about the strongest level).
+#include "borctl.h"
 #include "resources/game_resources.h"
 
 static const DLGITEMTEMPLATE splashControls[] = {

@@ -1,7 +1,7 @@
 // The program's resource data: menu, accelerator table, dialog templates and embedded pictures.
 #pragma once
 
-#include "pm.h"
+#include "pmwin.h"
 #include "resources/ids.h"
 
 extern const MENUTEMPLATE mainMenu;

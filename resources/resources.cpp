@@ -1,4 +1,5 @@
 // The program's resource table: menu, accelerators, icon, dialog templates and bitmaps by id.
+#include "pmres.h"
 #include "resources/game_resources.h"
 
 #define PICTURE(type, id, name) {type, id, resource_##name, resource_##name##_size}

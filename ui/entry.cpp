@@ -1,5 +1,6 @@
 // Program entry: puts the program's variables at their start values, connects to the platform,
 // creates the main frame, runs the message loop and tears everything down again.
+#include "borctl.h"
 #include "core/turn.h"
 #include "resources/ids.h"
 #include "ui/mainwnd.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/board_data.h"
-#include "pm.h"
+#include "pmwin.h"
 
 // The client picture, in pixels: the board hangs from the client's top-left corner, cell (x, y)
 // covering the CELL_SIZE square from column CELL_SIZE * x and from row CELL_SIZE * y counted down

@@ -1,6 +1,7 @@
 // The board and status panel: the five board bitmaps, the incremental paint of the client
 // window and the bevelled boxes of the panel.
 #include "core/turn.h"
+#include "pmgpi.h"
 #include "resources/ids.h"
 #include "ui/mainwnd.h"
 
