@@ -342,7 +342,10 @@ async function main() {
       const page = await context.newPage();
       const errors = [];
       page.on('pageerror', (e) => errors.push(e.message));
-      page.on('console', (m) => { if (m.type() === 'error' || /zarp2/i.test(m.text())) console.log('     page: %s', m.text()); });
+      page.on('console', (m) => {
+        if (/favicon\.ico$/.test(m.location().url)) return; // asked for by the browser itself
+        if (m.type() === 'error' || /zarp2/i.test(m.text())) console.log('     page: %s', m.text());
+      });
       await page.addInitScript(installScreenReader);
       const game = new Game(page, base);
       const started = Date.now();

@@ -9,7 +9,13 @@ const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '
 
 function serveSite(root) {
   const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    let name;
+    try {
+      name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    } catch (e) {
+      response.writeHead(400).end();
+      return;
+    }
     const file = path.resolve(root, '.' + (name.endsWith('/') ? name + 'index.html' : name));
     // Only files inside the site.
     if (file !== root && !file.startsWith(root + path.sep)) {
