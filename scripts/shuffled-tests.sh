@@ -13,11 +13,14 @@ if [ -z "$seed" ]; then
   seed=$(( (16#$commit % 99999) + 1 ))
 fi
 
-# Each executable runs from a folder of its own, as CTest runs it from the build's tests folder.
+# Every test executable of the build (core_tests, ai_tests, platform_tests, game_tests, and any
+# layer added later), run from the build's tests folder as CTest runs them.
+shopt -s nullglob
+programs=("$build_dir"/tests/*_tests)
+[ ${#programs[@]} -gt 0 ] || { echo "no test executables in $build_dir/tests" >&2; exit 1; }
 status=0
-for name in core_tests ai_tests platform_tests game_tests; do
-  program="$build_dir/tests/$name"
-  [ -x "$program" ] || { echo "== $name: not built"; status=1; continue; }
+for program in "${programs[@]}"; do
+  name="$(basename "$program")"
   echo "== $name, shuffled in one process (ZARP2_SHUFFLE_SEED=$seed)"
   if ! (cd "$build_dir/tests" && "$program" --gtest_shuffle --gtest_random_seed="$seed" \
           --gtest_brief=1); then
