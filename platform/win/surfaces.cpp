@@ -86,12 +86,16 @@ void WindowManager::presentChanged(bool finishedOnly) {
     }
 }
 
-// Surface positions to window positions: the inverse of placeSurface.
+// Surface positions to window positions: the inverse of placeSurface. A window taller than its
+// picture can be shows the bottom of itself, so a pointer lands on what it is seen over.
 POINTL surfaceToWindow(Backend& backend, const Window& w, int surfaceX, int surfaceY) {
     FrameInsets hidden = hostHiddenInsets(backend, w);
     int x = surfaceX + hidden.left;
     int yFromTop = surfaceY + hidden.top;
-    return POINTL{x, static_cast<LONG>(w.cy) - 1 - yFromTop};
+    LONG shownHeight = static_cast<LONG>(w.cy);
+    if (w.framebuffer.height() > 0)
+        shownHeight = std::min<LONG>(shownHeight, w.framebuffer.height());
+    return POINTL{x, shownHeight - 1 - yFromTop};
 }
 
 } // namespace pm

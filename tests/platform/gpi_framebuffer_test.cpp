@@ -1,6 +1,8 @@
 // The framebuffer's memory: given back when a window shrinks, bounded per side, and an
 // allocation that fails leaves an empty picture instead of ending the program.
 #include "gpi/framebuffer.h"
+#include "backend/headless/headless_backend.h"
+#include "win/surfaces.h"
 #include "win/window_manager.h"
 #include "win_spy.h"
 
@@ -74,6 +76,23 @@ TEST(FramebufferDeathTest, MemoryThatCannotBeHadLeavesAnEmptyPicture) {
     // In a child process with little address space, the largest picture cannot be had.
     EXPECT_EXIT(resizeWithLittleMemory(), ::testing::ExitedWithCode(0), "");
 #endif
+}
+
+// The picture of a window taller than the bound is its bottom part; the pointer follows it.
+TEST(Framebuffer, APointerOverACutPictureLandsOnWhatItShows) {
+    pm::HeadlessBackend backend;
+    pm::Window tall;
+    tall.cx = 100;
+    tall.cy = 20000;
+    tall.framebuffer.resize(tall.cx, tall.cy);
+    ASSERT_EQ(tall.framebuffer.height(), Framebuffer::kMaxSide);
+    EXPECT_EQ(pm::surfaceToWindow(backend, tall, 5, 0).y, Framebuffer::kMaxSide - 1);
+    EXPECT_EQ(pm::surfaceToWindow(backend, tall, 5, Framebuffer::kMaxSide - 1).y, 0);
+    pm::Window small;
+    small.cx = 100;
+    small.cy = 50;
+    small.framebuffer.resize(small.cx, small.cy);
+    EXPECT_EQ(pm::surfaceToWindow(backend, small, 5, 0).y, 49);
 }
 
 class FramebufferWindowTest : public spy::SpyTest {};
