@@ -38,7 +38,7 @@ Module.zarp2Page = (function () {
   }
 
   // Keys the browser keeps for itself: reload, full screen, developer tools, and its own
-  // Ctrl shortcuts. Every other key is the game's.
+  // Ctrl shortcuts. Every other key is the program's.
   function browsersKey(e) {
     if (e.key === 'F5' || e.key === 'F11' || e.key === 'F12') return true;
     return (e.ctrlKey || e.metaKey) && !e.altKey;
