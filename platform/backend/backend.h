@@ -92,6 +92,9 @@ public:
     }
     virtual void setTitle(SurfaceId id, const std::string& title) { (void)id, (void)title; }
     virtual void setIcon(SurfaceId id, const Framebuffer& icon) { (void)id, (void)icon; }
+    // The program's icon, for every surface without one of its own (dialogs, a splash), from
+    // the surfaces made after this call on.
+    virtual void setProgramIcon(const Framebuffer& icon) { (void)icon; }
     virtual void raiseSurface(SurfaceId id) { (void)id; }
 
     // Shows the framebuffer's current picture on the surface.

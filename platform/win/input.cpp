@@ -21,7 +21,28 @@ USHORT keyFlags(const BackendEvent& e) {
     if (e.modifiers & ModAlt) fs |= KC_ALT;
     return fs;
 }
+// The shown dialog that keeps a disabled top-level window from taking input: the topmost one
+// whose owner lies in that window. NULLHANDLE when there is none.
+HWND blockingDialogOf(WindowManager& wm, HWND disabledTop) {
+    std::vector<HWND> tops = wm.topLevelWindows();
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+        Window* w = wm.find(*it);
+        if (!w || *it == disabledTop || !w->frame || !wm.isVisible(*it)) continue;
+        Window* ownerTop = wm.topLevelOf(w->owner);
+        if (ownerTop && ownerTop->handle == disabledTop && wm.isEnabledForInput(*it)) return *it;
+    }
+    return NULLHANDLE;
+}
 } // namespace
+
+// A click on, or the activation of, a window that a modal dialog keeps disabled brings that
+// dialog back to the top, so it is never lost behind its owner.
+void WindowManager::raiseBlockingDialog(HWND disabledTop) {
+    HWND dialog = blockingDialogOf(*this, disabledTop);
+    if (!dialog) return;
+    raise(dialog);
+    activate(dialog);
+}
 
 void WindowManager::takeBackendEvent(const BackendEvent& event) {
     using T = BackendEvent::Type;
@@ -61,7 +82,10 @@ void WindowManager::takeBackendEvent(const BackendEvent& event) {
         }
         return;
     case T::FocusGained:
-        if (w && isEnabledForInput(top)) activate(top);
+        if (w && isEnabledForInput(top))
+            activate(top);
+        else if (w)
+            raiseBlockingDialog(top);
         return;
     case T::Exposed:
         if (w) w->pictureChanged = true;
@@ -158,8 +182,12 @@ bool WindowManager::nextInputMessage(QMSG& qmsg) {
         HWND target = find(capture_) ? capture_ : hitTest(*this, topHandle, inTop);
         if (!find(target)) continue;
         if (e.type != T::MouseMove) {
-            // Windows that are disabled, or inside a disabled frame, take no clicks.
-            if (!isEnabledForInput(target)) continue;
+            // Windows that are disabled, or inside a disabled frame, take no clicks; a click on
+            // the owner of a modal dialog brings the dialog to the top.
+            if (!isEnabledForInput(target)) {
+                if (e.type == T::MouseDown && !isEnabledForInput(topHandle)) raiseBlockingDialog(topHandle);
+                continue;
+            }
             // A click makes its window the active one, unless that window cannot take input
             // at all: a menu's pull-down is disabled for that reason, and its clicks belong to
             // the menu bar holding the capture, in the frame that stays active.

@@ -22,6 +22,8 @@ void attachIcon(WindowManager& wm, Window& frame, ULONG resourceId) {
         return fb;
     };
     frame.frame->icon = toFramebuffer(*image);
+    // The start-up dialogs appear before the frame itself does; they carry the icon too.
+    wm.backend().setProgramIcon(frame.frame->icon);
     if (frame.surface) wm.backend().setIcon(frame.surface, frame.frame->icon);
     frame.frame->smallIcon = toFramebuffer(scaleImage(*image, 16, 16));
 }

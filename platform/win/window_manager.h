@@ -157,6 +157,8 @@ public:
 
     // Back-end input handling (input.cpp)
     void takeBackendEvent(const BackendEvent& event);
+    // Raises and activates the modal dialog that keeps this top-level window disabled.
+    void raiseBlockingDialog(HWND disabledTop);
     HWND windowFromSurface(SurfaceId surface) const;
 
 private:

@@ -1,5 +1,6 @@
-// What the game's windows tell the host's window manager they are: the splash a frame without a
-// title bar, the dialogs fixed-size dialogs above their owner, the main window a resizable frame.
+// What the game's windows tell the host's window manager they are (the splash a frame without a
+// title bar, the dialogs fixed-size dialogs above their owner, the main window a resizable frame),
+// and a modal dialog that comes back to the top when its disabled owner is clicked or activated.
 #include "game_harness.h"
 
 namespace {
@@ -51,6 +52,46 @@ TEST_F(WindowKindsTest, EachStartUpWindowAndDialogIsRequestedAsWhatItIs) {
         EXPECT_EQ(request->owner, surfaceOf(frame())) << "Player Options stays above the main window";
         driver().key(VK_ESC);
     });
+    runGame();
+}
+
+TEST_F(WindowKindsTest, ClickingOrActivatingTheDisabledMainWindowBringsTheModalDialogBack) {
+    presetSettings(2);
+    passSplash();
+    then([this] { driver().typeChar('o', KC_ALT); });
+    HWND options = NULLHANDLE;
+    int raisedBefore = 0;
+    auto expectOptionsOnTop = [&](const char* after) {
+        std::vector<HWND> tops = pm::windowManager()->topLevelWindows();
+        ASSERT_FALSE(tops.empty());
+        EXPECT_EQ(tops.back(), options) << "Player Options is the topmost window after " << after;
+        EXPECT_EQ(pm::windowManager()->activeWindow(), options) << after;
+        const pm::HeadlessSurface* surface = driver().backend()->surface(surfaceOf(options));
+        ASSERT_NE(surface, nullptr);
+        EXPECT_GT(surface->raisedCount, raisedBefore) << "the host was asked to raise it after " << after;
+        raisedBefore = surface->raisedCount;
+    };
+    then([&, this] {
+        options = driver().findWindow("Player Options");
+        ASSERT_NE(options, NULLHANDLE);
+        raisedBefore = driver().backend()->surface(surfaceOf(options))->raisedCount;
+        // The host's window manager hands the main window the focus (the user clicked its title).
+        pm::BackendEvent focus;
+        focus.type = pm::BackendEvent::Type::FocusGained;
+        focus.surface = surfaceOf(frame());
+        driver().backend()->queueEvent(focus);
+    });
+    then([&, this] {
+        expectOptionsOnTop("the main window was activated");
+        clickCell(2, 2);
+    });
+    then([&, this] {
+        expectOptionsOnTop("a click on the board");
+        EXPECT_STREQ(lookName(cellLook(0, 0)), lookName(CellLook::Blue)) << "the click did nothing";
+        EXPECT_EQ(game.blueCount, 2);
+        driver().key(VK_ESC);
+    });
+    then([this] { EXPECT_EQ(driver().findWindow("Player Options"), NULLHANDLE); });
     runGame();
 }
 

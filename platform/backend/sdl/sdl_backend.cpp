@@ -6,10 +6,12 @@
 #include "backend/sdl/event_translator.h"
 #include "backend/sdl/quit_signals.h"
 #include "backend/sdl/sdl_window.h"
+#include "backend/sdl/x11_hints.h"
 
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <deque>
 #include <map>
 
 namespace pm {
@@ -25,6 +27,8 @@ public:
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // QuitSignals takes them
+        // SDL reads the Wayland app id from the environment; a user's own choice stays.
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", kApplicationId, 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("Cannot open the display: ") + SDL_GetError();
             return false;
@@ -99,11 +103,13 @@ public:
         if (auto it = windows_.find(request.owner); it != windows_.end()) owner = it->second->window();
         auto window = std::make_unique<SdlWindow>(request, positionMapping(),
                                                   sizeMappingFor(request.width, request.height),
-                                                  owner);
+                                                  owner, usableArea());
         if (!window->valid()) return 0;
+        if (programIcon_.width() > 0) window->setIcon(programIcon_);
         SurfaceId id = ++lastSurface_;
         translator_.bind(window->windowId(), id);
         windows_.emplace(id, std::move(window));
+        reportMoveIfKept(id);
         return id;
     }
 
@@ -116,9 +122,11 @@ public:
 
     void showSurface(SurfaceId id, bool visible) override {
         if (auto* w = find(id)) w->show(visible);
+        reportMoveIfKept(id);
     }
     void placeSurface(SurfaceId id, int x, int y, int width, int height) override {
         if (auto* w = find(id)) w->place(x, y, width, height);
+        reportMoveIfKept(id);
     }
     void setTitle(SurfaceId id, const std::string& title) override {
         if (auto* w = find(id)) w->setTitle(title);
@@ -126,6 +134,7 @@ public:
     void setIcon(SurfaceId id, const Framebuffer& icon) override {
         if (auto* w = find(id)) w->setIcon(icon);
     }
+    void setProgramIcon(const Framebuffer& icon) override { programIcon_ = icon; }
     void raiseSurface(SurfaceId id) override {
         if (auto* w = find(id)) w->raise();
     }
@@ -135,6 +144,21 @@ public:
 
     bool waitEvent(BackendEvent& event, int timeoutMs) override {
         if (!opened_) return false;
+        // A quit request goes before whatever input is still queued: the program ends at once,
+        // however many clicks wait behind it.
+        SDL_PumpEvents();
+        SDL_Event quit;
+        if (SDL_PeepEvents(&quit, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) == 1) {
+            event = BackendEvent{};
+            event.type = BackendEvent::Type::Quit;
+            session_.quitRequestHandedOn();
+            return true;
+        }
+        if (!pending_.empty()) {
+            event = pending_.front();
+            pending_.pop_front();
+            return true;
+        }
         uint32_t start = SDL_GetTicks();
         for (;;) {
             SDL_Event raw;
@@ -172,6 +196,32 @@ private:
 
     UnitMapping positionMapping() const { return UnitMapping{scale_, ratio_}; }
 
+    // The screen's usable area in window units (without panels and docks where the desktop
+    // says where they are).
+    Area usableArea() const {
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(display_, &usable) != 0) return Area{};
+        return Area{usable.x, usable.y, usable.w, usable.h};
+    }
+
+    // A window kept on the screen somewhere else than asked tells the platform where it went,
+    // as a move by the user would; SDL itself reports only the moves the host makes.
+    void reportMoveIfKept(SurfaceId id) {
+        SdlWindow* w = find(id);
+        if (!w) return;
+        int x = 0, y = 0;
+        w->logicalPosition(x, y);
+        if (x == w->knownX && y == w->knownY) return;
+        w->knownX = x;
+        w->knownY = y;
+        BackendEvent moved;
+        moved.type = BackendEvent::Type::Moved;
+        moved.surface = id;
+        moved.x = x;
+        moved.y = y;
+        pending_.push_back(moved);
+    }
+
     // A surface keeps the program's factor unless its picture would then exceed the screen.
     UnitMapping sizeMappingFor(int width, int height) const {
         SDL_Rect usable{0, 0, 0, 0};
@@ -197,6 +247,8 @@ private:
     SurfaceId lastSurface_ = 0;
     WindowTable windows_;
     EventTranslator translator_;
+    Framebuffer programIcon_;
+    std::deque<BackendEvent> pending_; // events of the back end's own, before SDL's
 };
 
 } // namespace

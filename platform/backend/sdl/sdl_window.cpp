@@ -1,6 +1,8 @@
 // A real window that shows a framebuffer scaled by an integer factor, nearest neighbour.
 #include "backend/sdl/sdl_window.h"
 
+#include "backend/sdl/x11_hints.h"
+
 namespace pm::sdl {
 namespace {
 
@@ -57,21 +59,26 @@ std::string toUtf8(const std::string& text) {
 }
 
 SdlWindow::SdlWindow(const SurfaceSpec& request, UnitMapping position, UnitMapping size,
-                     SDL_Window* owner)
-    : kind_(request.kind), position_(position), size_(size) {
+                     SDL_Window* owner, Area usable)
+    : kind_(request.kind), usable_(usable), position_(position), size_(size) {
     int w = std::max(1, size_.toWindowUnits(std::max(1, request.width)));
     int h = std::max(1, size_.toWindowUnits(std::max(1, request.height)));
-    window_.reset(SDL_CreateWindow(toUtf8(request.title).c_str(), position_.toWindowUnits(request.x),
-                                   position_.toWindowUnits(request.y), w, h, windowFlags(request)));
-    if (!window_) {
+    int x = position_.toWindowUnits(request.x), y = position_.toWindowUnits(request.y);
+    // The decorations are not known before the window manager has the window: show() looks again.
+    if (kind_ != SurfaceKind::Popup) keepInside(usable_, Borders{}, w, h, x, y);
+    // SDL reads the window type for X11 while it creates the window, and a GL renderer makes
+    // the window anew: the hint stays until the renderer is there, the other hints come after.
+    SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, x11WindowType(kind_));
+    window_.reset(SDL_CreateWindow(toUtf8(request.title).c_str(), x, y, w, h, windowFlags(request)));
+    bool rendered = window_ && createRenderer();
+    SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "");
+    if (!rendered) {
         error_ = SDL_GetError();
         return;
     }
+    // On X11 this makes the dialog transient for its owner, which window managers keep it above.
     if (owner != nullptr && request.kind == SurfaceKind::Dialog) SDL_SetWindowModalFor(window_.get(), owner);
-    if (!createRenderer()) {
-        error_ = SDL_GetError();
-        return;
-    }
+    setX11Hints(window_.get(), kind_);
     knownWidth = request.width;
     knownHeight = request.height;
     knownX = request.x;
@@ -88,20 +95,38 @@ bool SdlWindow::createRenderer() {
 }
 
 void SdlWindow::show(bool visible) {
-    if (visible)
-        SDL_ShowWindow(window_.get());
-    else
+    if (!visible) {
         SDL_HideWindow(window_.get());
+        return;
+    }
+    SDL_ShowWindow(window_.get());
+    // Once shown, a window manager's decorations are known (SDL asks for them as it maps).
+    keepOnScreen();
 }
 
 void SdlWindow::place(int x, int y, int width, int height) {
-    SDL_SetWindowPosition(window_.get(), position_.toWindowUnits(x), position_.toWindowUnits(y));
     SDL_SetWindowSize(window_.get(), std::max(1, size_.toWindowUnits(std::max(1, width))),
                       std::max(1, size_.toWindowUnits(std::max(1, height))));
+    SDL_SetWindowPosition(window_.get(), position_.toWindowUnits(x), position_.toWindowUnits(y));
     knownX = x;
     knownY = y;
     knownWidth = width;
     knownHeight = height;
+    keepOnScreen();
+}
+
+void SdlWindow::keepOnScreen() {
+    if (kind_ == SurfaceKind::Popup) return;
+    Borders borders;
+    if (SDL_GetWindowBordersSize(window_.get(), &borders.top, &borders.left, &borders.bottom,
+                                 &borders.right) != 0)
+        borders = Borders{};
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_.get(), &x, &y);
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    int keptX = x, keptY = y;
+    keepInside(usable_, borders, w, h, keptX, keptY);
+    if (keptX != x || keptY != y) SDL_SetWindowPosition(window_.get(), keptX, keptY);
 }
 
 void SdlWindow::setTitle(const std::string& title) {

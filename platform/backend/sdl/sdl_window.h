@@ -2,6 +2,7 @@
 #pragma once
 
 #include "backend/backend.h"
+#include "backend/sdl/placement.h"
 #include "backend/sdl/scale_policy.h"
 
 #include <SDL2/SDL.h>
@@ -26,9 +27,10 @@ class SdlWindow {
 public:
     // Creates the window hidden. `position` maps the program's screen coordinates, `size` this
     // window's pixels (its own factor, lowered where the picture would not fit on the screen).
+    // Frames and dialogs are kept inside `usable` (window units), the screen's usable area.
     // Check valid() afterwards; error() says why it failed.
     SdlWindow(const SurfaceSpec& request, UnitMapping position, UnitMapping size,
-              SDL_Window* owner);
+              SDL_Window* owner, Area usable);
 
     bool valid() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
@@ -55,8 +57,12 @@ public:
 
 private:
     bool createRenderer();
+    // Moves a frame or dialog the least that puts it, with the window manager's decorations
+    // where they are known, inside the usable area.
+    void keepOnScreen();
 
     SurfaceKind kind_;
+    Area usable_;
     UnitMapping position_;
     UnitMapping size_;
     std::string error_;
