@@ -79,6 +79,7 @@ void QuitSignals::run() {
         ssize_t got = read(pipe_[0], &what, 1);
         if (got < 0 && errno == EINTR) continue;
         if (got != 1) return;
+        requested_ = true; // before the wake-up, so that whoever wakes sees the request
         // Signals that come while a request still waits in the queue are that one request.
         if (SDL_HasEvent(SDL_QUIT)) continue;
         SDL_Event quit{};

@@ -2,6 +2,7 @@
 // is asleep waiting for input.
 #pragma once
 
+#include <atomic>
 #include <thread>
 
 namespace pm::sdl {
@@ -25,9 +26,14 @@ public:
     // Gives the signals back their usual effect and ends the thread; before SDL's queue ends.
     void stop();
 
+    // True once for each request that came since the last call: the request, known at once,
+    // without a look through SDL's queue (where it waits behind whatever input came before it).
+    bool takeRequest() { return requested_.exchange(false); }
+
 private:
     void run();
 
+    std::atomic<bool> requested_{false};
     std::thread poster_;
     int pipe_[2] = {-1, -1};
     bool installed_[2] = {false, false};

@@ -27,6 +27,10 @@ public:
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // QuitSignals takes them
+        // The X server already keeps the pointer with the window a button went down in; SDL's own
+        // grab on top costs two round trips to the server for every click, so that a flood of
+        // clicks takes seconds to read and keeps even a quit request waiting.
+        SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
         // SDL reads the Wayland app id from the environment; a user's own choice stays.
         setenv("SDL_VIDEO_WAYLAND_WMCLASS", kApplicationId, 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -52,6 +56,9 @@ public:
         signals_.start(); // only for a session that is going to be used
         return true;
     }
+
+    // A SIGINT or SIGTERM that came since the last look.
+    bool takeQuitSignal() { return signals_.takeRequest(); }
 
     // SIGINT and SIGTERM arrive as a quit request that the program answers when it next reads
     // its queue. Once one has been handed on, the next such signal ends the process as it
@@ -144,14 +151,9 @@ public:
 
     bool waitEvent(BackendEvent& event, int timeoutMs) override {
         if (!opened_) return false;
-        // A quit request goes before whatever input is still queued: the program ends at once,
-        // however many clicks wait behind it.
-        SDL_PumpEvents();
-        SDL_Event quit;
-        if (SDL_PeepEvents(&quit, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) == 1) {
-            event = BackendEvent{};
-            event.type = BackendEvent::Type::Quit;
-            session_.quitRequestHandedOn();
+        // A quit request by signal goes before whatever input is still queued in front of it.
+        if (!quitHandedOn_ && session_.takeQuitSignal()) {
+            handOnQuit(event);
             return true;
         }
         if (!pending_.empty()) {
@@ -173,7 +175,13 @@ public:
                                        : SDL_WaitEventTimeout(&raw, remaining);
             if (!got) return false;
             if (!translator_.translate(raw, event, windows_)) continue;
-            if (event.type == BackendEvent::Type::Quit) session_.quitRequestHandedOn();
+            if (event.type == BackendEvent::Type::Quit) {
+                if (quitHandedOn_) continue; // the one request, seen again in the queue
+                handOnQuit(event);
+                return true;
+            }
+            // A program that is ending has no use for the input that is still coming.
+            if (quitHandedOn_ && isInput(event.type)) continue;
             return true;
         }
     }
@@ -189,6 +197,23 @@ public:
     }
 
 private:
+    static bool isInput(BackendEvent::Type type) {
+        using T = BackendEvent::Type;
+        return type == T::MouseMove || type == T::MouseDown || type == T::MouseUp ||
+               type == T::KeyDown || type == T::KeyUp;
+    }
+
+    // The quit request, once: the input queued before it is dropped, so the program's way out
+    // does not first take thousands of clicks off the queue.
+    void handOnQuit(BackendEvent& event) {
+        quitHandedOn_ = true;
+        session_.quitRequestHandedOn();
+        SDL_FlushEvent(SDL_QUIT);
+        SDL_FlushEvents(SDL_KEYDOWN, SDL_MULTIGESTURE); // keyboard, text, pointer, touch
+        event = BackendEvent{};
+        event.type = BackendEvent::Type::Quit;
+    }
+
     SdlWindow* find(SurfaceId id) {
         auto it = windows_.find(id);
         return it == windows_.end() ? nullptr : it->second.get();
@@ -249,6 +274,7 @@ private:
     EventTranslator translator_;
     Framebuffer programIcon_;
     std::deque<BackendEvent> pending_; // events of the back end's own, before SDL's
+    bool quitHandedOn_ = false;
 };
 
 } // namespace

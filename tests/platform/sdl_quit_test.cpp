@@ -1,0 +1,121 @@
+// A quit request by signal on the SDL back end goes before the input queued in front of it, and
+// the input still queued is dropped: a program flooded with clicks ends without taking them.
+#include "backend/sdl/sdl_backend.h"
+
+#include "xvfb_server.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Type = pm::BackendEvent::Type;
+
+bool haveProgram(const char* name) {
+    std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+class SdlQuit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is needed (scripts/install-deps.sh)";
+        if (const char* display = std::getenv("DISPLAY")) savedDisplay_ = display;
+        server_ = std::make_unique<XvfbServer>();
+        ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
+        setenv("DISPLAY", server_->display().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        backend_ = pm::createSdlBackend();
+        std::string error;
+        ASSERT_TRUE(backend_->open(error)) << error;
+        pm::SurfaceSpec request;
+        request.title = "Flooded";
+        request.x = 40;
+        request.y = 40;
+        request.width = 200;
+        request.height = 100;
+        surface_ = backend_->createSurface(request);
+        ASSERT_NE(surface_, 0u);
+        backend_->showSurface(surface_, true);
+        backend_->present(surface_, pm::Framebuffer(200, 100, 0x00C0C0C0));
+        for (uint32_t id = 1; id < 64 && !windowId_; ++id)
+            if (SDL_Window* w = SDL_GetWindowFromID(id); w && std::strcmp(SDL_GetWindowTitle(w), "Flooded") == 0)
+                windowId_ = id;
+        ASSERT_NE(windowId_, 0u) << "the surface's window is not to be found";
+        drain();
+    }
+    void TearDown() override {
+        backend_.reset();
+        server_.reset();
+        unsetenv("SDL_VIDEODRIVER");
+        if (savedDisplay_)
+            setenv("DISPLAY", savedDisplay_->c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+    }
+
+    // Clicks in SDL's queue, as a flood from the X server leaves them there.
+    void queueClicks(int count) {
+        for (int i = 0; i < count; ++i)
+            for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+                SDL_Event click{};
+                click.type = type;
+                click.button.windowID = windowId_;
+                click.button.button = SDL_BUTTON_LEFT;
+                click.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+                click.button.clicks = 1;
+                click.button.x = 20;
+                click.button.y = 20;
+                ASSERT_EQ(SDL_PushEvent(&click), 1) << SDL_GetError();
+            }
+    }
+
+    // Everything the back end hands out without waiting.
+    std::vector<Type> drain() {
+        std::vector<Type> types;
+        pm::BackendEvent e;
+        while (backend_->waitEvent(e, 0)) types.push_back(e.type);
+        return types;
+    }
+
+    std::optional<std::string> savedDisplay_;
+    std::unique_ptr<XvfbServer> server_;
+    std::unique_ptr<pm::Backend> backend_;
+    pm::SurfaceId surface_ = 0;
+    uint32_t windowId_ = 0;
+};
+
+TEST_F(SdlQuit, ASignalGoesBeforeTwentyThousandQueuedClicksAndTheyAreDropped) {
+    // The clicks are real input for the surface while no quit is asked for.
+    queueClicks(3);
+    std::vector<Type> before = drain();
+    EXPECT_EQ(std::count(before.begin(), before.end(), Type::MouseDown), 3);
+
+    struct sigaction current {};
+    ASSERT_EQ(sigaction(SIGTERM, nullptr, &current), 0);
+    if (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN)
+        GTEST_SKIP() << "SIGTERM is not the back end's here (ignored by whoever started the tests)";
+
+    queueClicks(20000);
+    ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+    // The request reaches SDL's queue behind the clicks.
+    for (int i = 0; i < 10000 && !SDL_HasEvent(SDL_QUIT); ++i) SDL_Delay(1);
+    ASSERT_TRUE(SDL_HasEvent(SDL_QUIT)) << "the signal never became a quit request";
+
+    std::vector<Type> after = drain();
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.front(), Type::Quit) << "the quit request waited behind the queued input";
+    EXPECT_EQ(std::count(after.begin(), after.end(), Type::Quit), 1) << "one request, one quit";
+    EXPECT_EQ(std::count(after.begin(), after.end(), Type::MouseDown), 0)
+        << "the clicks queued before the request still came";
+}
+
+} // namespace
