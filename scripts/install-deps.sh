@@ -8,12 +8,12 @@ set -euo pipefail
 
 build_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core zlib1g-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core zlib1g-dev libwayland-dev
 )
 test_packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-dev
-  xvfb xdotool x11-apps x11-utils python3
+  xvfb xdotool x11-apps x11-utils python3 openbox weston
   desktop-file-utils appstream mandoc lintian dpkg-dev file
 )
 # The browser build (Emscripten) and its tests in a real browser.
