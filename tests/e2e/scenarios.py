@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xharness import Failure, Session, check, close_to, wait_until  # noqa: E402
 from zarp2_screen import (START, Dialog, MainWindow, count_pieces, is_crisp,  # noqa: E402
                           visible_windows)
+from desktop_scenarios import DESKTOP_SCENARIOS  # noqa: E402
 
 # Dialog layouts in dialog units: (x, y, width, height) from the dialog's lower-left corner.
 WARNING_WIDTH = 292
@@ -661,7 +662,11 @@ def high_dpi_screen(session, options):
     quit_with_alt_f4(game)
 
 
-SCREENS = {"high_dpi_screen": (3840, 2160, 192)}
+# Sessions other than a 1920 x 1080 screen at 96 dpi without a window manager.
+SESSIONS = {"high_dpi_screen": dict(width=3840, height=2160, dpi=192)}
+for _name, (_function, _settings) in DESKTOP_SCENARIOS.items():
+    SCENARIOS[_name] = _function
+    SESSIONS[_name] = _settings
 
 
 def main():
@@ -680,9 +685,10 @@ def main():
     executable = os.path.abspath(options.exe)
     if not os.access(executable, os.X_OK):
         parser.error("not an executable: " + executable)
-    width, height, dpi = SCREENS.get(options.scenario, (1920, 1080, 96))
+    settings = dict(width=1920, height=1080, dpi=96)
+    settings.update(SESSIONS.get(options.scenario, {}))
     try:
-        with Session(executable, width, height, dpi, keep=options.artifacts) as session:
+        with Session(executable, keep=options.artifacts, **settings) as session:
             SCENARIOS[options.scenario](session, options)
     except Failure as failure:
         print("FAILED %s: %s" % (options.scenario, failure), file=sys.stderr)

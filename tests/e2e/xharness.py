@@ -73,8 +73,9 @@ class XServer:
     """A private Xvfb on a free display, stopped when the scenario ends."""
 
     def __init__(self, width=1920, height=1080, dpi=96):
-        require_programs("Xvfb", "xdotool", "xwd")
+        require_programs("Xvfb", "xdotool", "xwd", "xwininfo")
         self.width, self.height, self.dpi = width, height, dpi
+        self.window_manager = None
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (width, height),
@@ -99,7 +100,31 @@ class XServer:
         self.env.pop("ZARP2_SCALE", None)
         self.env.pop("WAYLAND_DISPLAY", None)
 
+    def start_window_manager(self, home):
+        """Debian's openbox on this server, with its own empty settings folders under `home`
+        (the user's own configuration stays out of the test), once it manages the screen."""
+        require_programs("openbox", "xprop")
+        env = dict(self.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+                   XDG_CACHE_HOME=os.path.join(home, "cache"), XDG_DATA_HOME=os.path.join(home, "data"))
+        self.window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                               preexec_fn=_die_with_parent)
+
+        def managing():
+            check(self.window_manager.poll() is None, "openbox ended at its start")
+            root = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            return "window id" in root.stdout
+        wait_until("openbox to manage the screen", managing)
+
     def stop(self):
+        if self.window_manager is not None and self.window_manager.poll() is None:
+            self.window_manager.terminate()
+            try:
+                self.window_manager.wait(10)
+            except subprocess.TimeoutExpired:
+                self.window_manager.kill()
+                self.window_manager.wait()
         if self.process.poll() is None:
             self.process.terminate()
             try:
@@ -122,14 +147,36 @@ class XServer:
         return [int(w) for w in out.split()] if code == 0 else []
 
     def geometry(self, window):
-        code, out = self.xdotool("getwindowgeometry", "--shell", window)
-        if code != 0:
+        """The window's contents on the screen. From xwininfo: under a window manager that puts
+        the window in a frame of its own, xdotool counts the frame's offset twice."""
+        result = subprocess.run(["xwininfo", "-id", str(window)], env=self.env,
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        if result.returncode != 0:
             return None
-        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        values = {}
+        for line in result.stdout.splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
         try:
-            return Rect(int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"]))
+            return Rect(int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                        int(values["Width"]), int(values["Height"]))
         except (KeyError, ValueError):
             return None
+
+    def property(self, window, name):
+        """The window's X property as xprop prints it (continuation lines included), or None."""
+        result = subprocess.run(["xprop", "-id", str(window), name], env=self.env,
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        text = result.stdout.strip()
+        if result.returncode != 0 or not text or "not found" in text or "no such atom" in text:
+            return None
+        return text
+
+    def property_of_root(self, name):
+        result = subprocess.run(["xprop", "-root", name], env=self.env, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, text=True)
+        text = result.stdout.strip()
+        return None if result.returncode != 0 or "not found" in text else text
 
     def move_to(self, x, y):
         # No --sync: it waits for a motion that never comes when the pointer is there already.
@@ -330,11 +377,14 @@ def write_profile(workdir, values):
 class Session:
     """A scenario's X server and working directory; cleans up whatever happens."""
 
-    def __init__(self, executable, width=1920, height=1080, dpi=96, keep=None):
+    def __init__(self, executable, width=1920, height=1080, dpi=96, keep=None,
+                 window_manager=False, env=None):
         self.executable = executable
         self.size = (width, height, dpi)
         self.keep = keep
         self.games = []
+        self.with_window_manager = window_manager
+        self.extra_env = env or {}
 
     def __enter__(self):
         if self.keep:
@@ -344,7 +394,15 @@ class Session:
             except FileNotFoundError:
                 pass
         self.server = XServer(*self.size)
+        self.server.env.update(self.extra_env)
         self.workdir = tempfile.mkdtemp(prefix="zarp2-e2e-")
+        self.wm_home = tempfile.mkdtemp(prefix="zarp2-e2e-wm-")
+        if self.with_window_manager:
+            try:
+                self.server.start_window_manager(self.wm_home)
+            except BaseException:
+                self.__exit__(None, None, None)
+                raise
         return self
 
     def start(self, profile=None, argv=None):
@@ -369,4 +427,5 @@ class Session:
                 sys.stderr.write("--- game output ---\n%s\n" % game.output())
         self.server.stop()
         shutil.rmtree(self.workdir, ignore_errors=True)
+        shutil.rmtree(self.wm_home, ignore_errors=True)
         return False

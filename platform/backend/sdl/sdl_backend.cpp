@@ -6,10 +6,12 @@
 #include "backend/sdl/event_translator.h"
 #include "backend/sdl/quit_signals.h"
 #include "backend/sdl/sdl_window.h"
+#include "backend/sdl/wayland_probe.h"
 #include "backend/sdl/x11_hints.h"
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -33,6 +35,11 @@ public:
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
         // SDL reads the Wayland app id from the environment; a user's own choice stays.
         setenv("SDL_VIDEO_WAYLAND_WMCLASS", kApplicationId, 0);
+        // SDL 2.26 draws Wayland title bars through libdecor, and ends the process with SIGSEGV
+        // inside libdecor's callbacks once a second window opens; without it SDL asks the
+        // compositor for its own title bars (where it draws them) and never crashes.
+        SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
+        if (!passBySeatlessWayland(error)) return false;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("Cannot open the display: ") + SDL_GetError();
             return false;
@@ -54,6 +61,25 @@ public:
             ignoreWakeUpsOfDestroyedWindows();
         }
         signals_.start(); // only for a session that is going to be used
+        return true;
+    }
+
+    // SDL 2.26's Wayland start-up takes an input seat for granted and crashes (SIGSEGV) on a
+    // compositor that has none, as a headless one. Such a display is asked first and passed
+    // by: for X11 where there is an X display, else with a clear error.
+    static bool passBySeatlessWayland(std::string& error) {
+        const char* xDisplay = std::getenv("DISPLAY");
+        if (!sdlWillTryWayland(std::getenv("SDL_VIDEODRIVER"), xDisplay)) return true;
+        if (probeWaylandDisplay() != WaylandDisplay::Seatless) return true;
+        const char* name = std::getenv("WAYLAND_DISPLAY");
+        std::string wayland = std::string("the Wayland display ") + (name && *name ? name : "wayland-0") +
+                              " has no input seat (no keyboard, no pointer), on which SDL cannot start";
+        if (!(xDisplay && *xDisplay)) {
+            error = "Cannot open the display: " + wayland;
+            return false;
+        }
+        std::fprintf(stderr, "%s; using X11 on %s instead\n", wayland.c_str(), xDisplay);
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
         return true;
     }
 

@@ -1,0 +1,206 @@
+# The real zarp2 under a window manager (openbox) and on small screens: what each window tells the window manager, and where it goes.
+"""Scenarios that look at the game the way a desktop does.
+
+Under openbox they read the hints of each window with xprop (its type, its class, its size
+limits, whom a dialog is transient for, the frame the window manager put around it) and check
+what a person sees: the splash without any frame, dialogs that do not resize, a modal dialog
+that stays on top of the main window it blocks, and the window manager's close button on a
+dialog acting as the dialog's Cancel. On screens from 640 x 480 up, with and without a window
+manager and at 2x, the main window and its frame lie wholly on the screen and its menu works.
+"""
+
+import os
+import re
+
+from xharness import Rect, check, close_to, wait_until
+from zarp2_screen import DIALOG_FACE, START, Dialog, MainWindow
+
+APPLICATION_ID = "org.zarp2.Zarp2"
+WARNING_WIDTH = 292
+OPTIONS_WIDTH = 186
+NO_WARNING = {"Preferences": {"Disable warning": "1"}}
+
+
+def window_ids(game, title):
+    """The X ids of the game's mapped windows with this title."""
+    server = game.server
+    code, out = server.xdotool("search", "--onlyvisible", "--pid", game.process.pid)
+    if code != 0:
+        return []
+    return [int(w) for w in out.split() if server.xdotool("getwindowname", w)[1].rstrip("\n") == title]
+
+
+def the_window(game, title):
+    def one():
+        check(game.running(), "the game ended while waiting for %r:\n%s" % (title, game.output()))
+        ids = window_ids(game, title)
+        return ids[0] if len(ids) == 1 else None
+    return wait_until("the window %r" % (title or "(untitled)"), one)
+
+
+def frame_extents(server, window):
+    """(left, right, top, bottom) of the window manager's frame; zeros without one."""
+    text = server.property(window, "_NET_FRAME_EXTENTS")
+    if text is None:
+        return (0, 0, 0, 0)
+    numbers = [int(n) for n in re.findall(r"\d+", text.split("=", 1)[1])]
+    check(len(numbers) == 4, "unreadable _NET_FRAME_EXTENTS: %r" % text)
+    return tuple(numbers)
+
+
+def wait_for_frame(server, window, what):
+    """The frame extents once the window manager has put its frame around the window."""
+    return wait_until("the window manager's frame around " + what,
+                      lambda: server.property(window, "_NET_FRAME_EXTENTS") and frame_extents(server, window))
+
+
+def check_class_and_icon(server, window, what):
+    wm_class = server.property(window, "WM_CLASS") or ""
+    check('"%s", "%s"' % (APPLICATION_ID, APPLICATION_ID) in wm_class,
+          "%s has the class %r, not the desktop entry's id %s" % (what, wm_class, APPLICATION_ID))
+    icon = server.property(window, "_NET_WM_ICON") or ""
+    check("32 x 32" in icon, "%s carries no 32 x 32 icon: %r" % (what, icon[:80]))
+
+
+def window_type(server, window):
+    return server.property(window, "_NET_WM_WINDOW_TYPE") or ""
+
+
+def check_fixed_size_dialog(server, window, what):
+    check("_NET_WM_WINDOW_TYPE_DIALOG" in window_type(server, window),
+          "%s is not a dialog to the window manager: %r" % (what, window_type(server, window)))
+    hints = server.property(window, "WM_NORMAL_HINTS") or ""
+    smallest = re.search(r"minimum size: (\d+) by (\d+)", hints)
+    largest = re.search(r"maximum size: (\d+) by (\d+)", hints)
+    check(smallest and largest and smallest.groups() == largest.groups(),
+          "%s may be resized (its size hints: %r)" % (what, hints))
+    actions = server.property(window, "_NET_WM_ALLOWED_ACTIONS") or ""
+    check("MAXIMIZE" not in actions and "RESIZE" not in actions,
+          "the window manager offers to maximise or resize %s: %r" % (what, actions))
+
+
+def framed_rect(geometry, extents):
+    left, right, top, bottom = extents
+    return Rect(geometry.x - left, geometry.y - top, geometry.width + left + right,
+                geometry.height + top + bottom)
+
+
+def save(server, rect, directory, name, margin=12):
+    if not directory:
+        return
+    os.makedirs(directory, exist_ok=True)
+    x, y = max(0, rect.x - margin), max(0, rect.y - margin)
+    area = Rect(x, y, min(server.width, rect.x + rect.width + margin) - x,
+                min(server.height, rect.y + rect.height + margin) - y)
+    server.screenshot().crop(area).save_png(os.path.join(directory, name))
+
+
+def active_window(server):
+    text = server.property_of_root("_NET_ACTIVE_WINDOW") or ""
+    found = re.search(r"0x[0-9a-f]+", text)
+    return int(found.group(0), 16) if found else None
+
+
+# ---------------------------------------------------------------------------------------------
+
+
+def openbox_start_up_and_dialogs(session, options):
+    server = session.server
+    game = session.start()
+
+    # The splash: a splash to the window manager, without title bar or border.
+    splash = the_window(game, "")
+    check("_NET_WM_WINDOW_TYPE_SPLASH" in window_type(server, splash),
+          "the splash is not a splash window: %r" % window_type(server, splash))
+    check(frame_extents(server, splash) == (0, 0, 0, 0),
+          "the window manager framed the splash: %r" % (frame_extents(server, splash),))
+    check_class_and_icon(server, splash, "the splash")
+    splash_area = server.geometry(splash)
+    wait_until("the splash picture", lambda: server.screenshot().count(splash_area, (255, 0, 0), 40) > 500)
+    save(server, splash_area, options.artifacts, "openbox-splash.png")
+
+    # The warning: a fixed-size dialog in the window manager's frame.
+    warning_id = the_window(game, "Warning")
+    extents = wait_for_frame(server, warning_id, "the warning")
+    check(extents[2] > 0, "the warning has no title bar of the window manager: %r" % (extents,))
+    check_fixed_size_dialog(server, warning_id, "the warning")
+    check_class_and_icon(server, warning_id, "the warning")
+    warning = Dialog(game, "Warning", WARNING_WIDTH)
+    save(server, framed_rect(warning.geometry, extents), options.artifacts, "openbox-warning.png")
+    server.key("Return")
+    warning.wait_closed()
+
+    main_id = the_window(game, "Zarp/2")
+    main = MainWindow(game)
+    main.wait_for(START, "B", "at the start under openbox")
+    check_class_and_icon(server, main_id, "the main window")
+    check("RESIZE" in (server.property(main_id, "_NET_WM_ALLOWED_ACTIONS") or ""),
+          "the main window cannot be resized under openbox")
+    main_extents = wait_for_frame(server, main_id, "the main window")
+    save(server, framed_rect(main.geometry, main_extents), options.artifacts, "openbox-main.png")
+
+    # Player Options: transient for the main window, which it keeps from taking input.
+    server.key("alt+o")
+    options_id = the_window(game, "Player Options")
+    transient = server.property(options_id, "WM_TRANSIENT_FOR") or ""
+    check(("0x%x" % main_id) in transient,
+          "Player Options is not transient for the main window 0x%x: %r" % (main_id, transient))
+    check_fixed_size_dialog(server, options_id, "Player Options")
+    dialog = Dialog(game, "Player Options", OPTIONS_WIDTH)
+    dialog_extents = wait_for_frame(server, options_id, "Player Options")
+    save(server, framed_rect(dialog.geometry, dialog_extents), options.artifacts, "openbox-player-options.png")
+
+    # A click on the blocked main window (on Blue's piece in the corner the dialog leaves
+    # free) selects nothing and leaves the dialog on top.
+    server.click(*main.cell_point(6, 6))
+    middle = (dialog.geometry.x + dialog.geometry.width // 2, dialog.geometry.y + 4)
+
+    def dialog_on_top():
+        shot = server.screenshot()
+        return close_to(shot.at(*middle), DIALOG_FACE, 4) and active_window(server) == options_id
+    wait_until("Player Options on top and active after a click on the main window", dialog_on_top)
+    check(window_ids(game, "Player Options"), "the click on the main window closed Player Options")
+    check(main.read_cell(server.screenshot(), 6, 6) == "B",
+          "the click on the blocked main window reached the board")
+
+    # The window manager's close button is the dialog's Cancel: it closes, and stores nothing.
+    g = dialog.geometry
+    left, right, top, bottom = dialog_extents
+    server.click(g.x + g.width + right - 11, g.y - top // 2)
+    dialog.wait_closed()
+    check("Options" not in game.profile(), "closing Player Options stored its choices: %r" % game.profile())
+
+    # Alt+F4 is openbox's own close of the active window: the main window's close ends the game.
+    server.key("alt+F4")
+    status = game.wait_exit()
+    check(status == 0, "closing the main window under openbox ended the game with %r" % status)
+
+
+def main_window_on_a_small_screen(session, options):
+    server = session.server
+    game = session.start(profile=NO_WARNING)
+    main_id = the_window(game, "Zarp/2")
+    main = MainWindow(game)
+    main.wait_for(START, "B", "on a %d x %d screen" % (server.width, server.height))
+    extents = wait_for_frame(server, main_id, "the main window") if session.with_window_manager else (0, 0, 0, 0)
+    whole = framed_rect(main.geometry, extents)
+    check(whole.x >= 0 and whole.y >= 0 and whole.x + whole.width <= server.width and
+          whole.y + whole.height <= server.height,
+          "the main window %r (with its frame) is not wholly on the %d x %d screen" %
+          (whole, server.width, server.height))
+    save(server, Rect(0, 0, server.width, server.height), options.artifacts, "small-screen.png", margin=0)
+    # The menu bar works where the window is: File > Quit by the mouse.
+    pull_down = main.open_menu(0, "File")
+    server.click(pull_down.x + pull_down.width // 3, pull_down.y + pull_down.height * 5 // 6)
+    status = game.wait_exit()
+    check(status == 0, "File > Quit on a small screen ended the game with %r" % status)
+
+
+# name: (function, session settings)
+DESKTOP_SCENARIOS = {
+    "openbox_start_up_and_dialogs": (openbox_start_up_and_dialogs, dict(window_manager=True)),
+    "small_screen_bare": (main_window_on_a_small_screen, dict(width=640, height=480)),
+    "small_screen_openbox": (main_window_on_a_small_screen, dict(width=640, height=480, window_manager=True)),
+    "small_screen_2x": (main_window_on_a_small_screen,
+                        dict(width=1280, height=1024, env={"ZARP2_SCALE": "2"})),
+}
