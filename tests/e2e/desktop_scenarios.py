@@ -11,6 +11,7 @@ manager and at 2x, the main window and its frame lie wholly on the screen and it
 
 import os
 import re
+import time
 
 from xharness import Rect, check, close_to, wait_until
 from zarp2_screen import DIALOG_FACE, START, Dialog, MainWindow
@@ -52,6 +53,25 @@ def wait_for_frame(server, window, what):
     """The frame extents once the window manager has put its frame around the window."""
     return wait_until("the window manager's frame around " + what,
                       lambda: server.property(window, "_NET_FRAME_EXTENTS") and frame_extents(server, window))
+
+
+def settled_main_window(game, window):
+    """The main window once the window manager has stopped placing it (the same geometry in two
+    reads a little apart), with its start position drawn."""
+    server = game.server
+    last = [None]
+
+    def settled():
+        now = server.geometry(window)
+        still = now is not None and last[0] is not None and repr(now) == repr(last[0])
+        last[0] = now
+        if not still:
+            time.sleep(0.2)
+        return still
+    wait_until("the main window to stay where it is", settled)
+    main = MainWindow(game)
+    main.wait_for(START, "B", "at the start on a %d x %d screen" % (server.width, server.height))
+    return main
 
 
 def check_class_and_icon(server, window, what):
@@ -131,8 +151,7 @@ def openbox_start_up_and_dialogs(session, options):
     warning.wait_closed()
 
     main_id = the_window(game, "Zarp/2")
-    main = MainWindow(game)
-    main.wait_for(START, "B", "at the start under openbox")
+    main = settled_main_window(game, main_id)
     check_class_and_icon(server, main_id, "the main window")
     check("RESIZE" in (server.property(main_id, "_NET_WM_ALLOWED_ACTIONS") or ""),
           "the main window cannot be resized under openbox")
@@ -180,8 +199,7 @@ def main_window_on_a_small_screen(session, options):
     server = session.server
     game = session.start(profile=NO_WARNING)
     main_id = the_window(game, "Zarp/2")
-    main = MainWindow(game)
-    main.wait_for(START, "B", "on a %d x %d screen" % (server.width, server.height))
+    main = settled_main_window(game, main_id)
     extents = wait_for_frame(server, main_id, "the main window") if session.with_window_manager else (0, 0, 0, 0)
     whole = framed_rect(main.geometry, extents)
     check(whole.x >= 0 and whole.y >= 0 and whole.x + whole.width <= server.width and
