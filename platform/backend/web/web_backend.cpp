@@ -23,7 +23,8 @@ EM_JS(void, zarp2_web_screen, (int* out), {
 });
 
 EM_JS(void, zarp2_web_blit, (const uint8_t* rgba, int width, int height), {
-    Module.zarp2Page.blit(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+    // A view of the program's memory, not a copy: the canvas takes the pixels at once.
+    Module.zarp2Page.blit(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
 });
 
 // Fills fields (type, x, y, button, modifiers) and the key's names; answers 0 when none waits.

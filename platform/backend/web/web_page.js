@@ -100,7 +100,7 @@ Module.zarp2Page = (function () {
     // One canvas pixel per device pixel, so the picture stays crisp.
     const dpr = window.devicePixelRatio || 1;
     canvas.style.width = (width / dpr) + 'px'; // the height follows the canvas' proportions
-    context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+    context.putImageData(new ImageData(rgba, width, height), 0, 0);
     ++page.presents;
     if (page.onPresent) page.onPresent(canvas);
   };
