@@ -1,5 +1,6 @@
 // zarp2_bench: the step-by-step search and the bitboard search side by side on mid-game positions.
 #include "literal_search.h"
+#include "search_variants.h"
 
 #include <benchmark/benchmark.h>
 
@@ -97,21 +98,36 @@ std::string runName(const char* kind, int depth, size_t index)
     return name;
 }
 
-// Both searches must give the same move and the same generator state on every position.
+// The portable build of the fast search, when the program also has a faster one it prefers here.
+ChooseFn portableBuild()
+{
+    for (int i = 1; i < searchVariantCount(); i++)
+        if (searchVariant(i).runsHere)
+            return searchVariant(0).choose;
+    return nullptr;
+}
+
+// Every search must give the same move and the same generator state on every position.
 int countDifferences(const std::vector<Position>& corpus, const std::vector<int>& depths)
 {
+    std::vector<ChooseFn> fast = {chooseMove};
+    if (ChooseFn portable = portableBuild())
+        fast.push_back(portable);
     int differences = 0;
     for (size_t i = 0; i < corpus.size(); i++) {
         for (int depth : depths) {
-            Move a, b;
+            Move a;
             randomState = startState;
             literalChooseMove(corpus[i].board, corpus[i].side, depth, a);
             uint32_t stateA = randomState;
-            randomState = startState;
-            chooseMove(corpus[i].board, corpus[i].side, depth, b);
-            if (std::memcmp(&a, &b, sizeof a) != 0 || stateA != randomState) {
-                std::fprintf(stderr, "DIFFERENCE at position %zu depth %d\n", i, depth);
-                differences++;
+            for (ChooseFn choose : fast) {
+                Move b;
+                randomState = startState;
+                choose(corpus[i].board, corpus[i].side, depth, b);
+                if (std::memcmp(&a, &b, sizeof a) != 0 || stateA != randomState) {
+                    std::fprintf(stderr, "DIFFERENCE at position %zu depth %d\n", i, depth);
+                    differences++;
+                }
             }
         }
     }
@@ -162,6 +178,10 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(runName("fast", depth, i).c_str(), runSearch, &corpus[i],
                                          depth, chooseMove)
                 ->Unit(unit);
+            if (ChooseFn portable = portableBuild())
+                benchmark::RegisterBenchmark(runName("portable", depth, i).c_str(), runSearch,
+                                             &corpus[i], depth, portable)
+                    ->Unit(unit);
         }
     }
     int restCount = (int)rest.size();
@@ -173,7 +193,7 @@ int main(int argc, char** argv)
     for (int depth : depths)
         std::printf("   d%d literal/fast", depth);
     std::printf("\n");
-    std::map<int, std::vector<double>> ratios;
+    std::map<int, std::vector<double>> ratios, portableRatios, fastTimes;
     double slowest = 0;
     size_t slowestIndex = 0;
     for (size_t i = 0; i < corpus.size(); i++) {
@@ -187,6 +207,10 @@ int main(int argc, char** argv)
             }
             double ratio = lit->second / fast->second;
             ratios[depth].push_back(ratio);
+            fastTimes[depth].push_back(fast->second);
+            auto portable = reporter.seconds.find(runName("portable", depth, i));
+            if (portable != reporter.seconds.end())
+                portableRatios[depth].push_back(lit->second / portable->second);
             std::printf("   %15.1f", ratio);
             if (depth == depths.back() && fast->second > slowest) {
                 slowest = fast->second;
@@ -195,11 +219,15 @@ int main(int argc, char** argv)
         }
         std::printf("\n");
     }
-    for (auto& [depth, values] : ratios)
-        std::printf("median ratio at depth %d: %.1f (%zu positions)\n", depth, median(values),
-                    values.size());
+    for (auto& [depth, values] : ratios) {
+        std::printf("median ratio at depth %d: %.1f (%zu positions), median fast search %.4g ms\n",
+                    depth, median(values), values.size(), median(fastTimes[depth]) * 1000);
+        if (!portableRatios[depth].empty())
+            std::printf("  the portable build (no POPCNT): median ratio %.1f\n",
+                        median(portableRatios[depth]));
+    }
     if (slowest > 0)
-        std::printf("slowest fast search at depth %d: %.2f ms (position %zu)\n", depths.back(),
+        std::printf("slowest fast search at depth %d: %.4g ms (position %zu)\n", depths.back(),
                     slowest * 1000, slowestIndex);
     std::printf("differences between the searches: %d\n", differences);
     return differences == 0 ? 0 : 1;
