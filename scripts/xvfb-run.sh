@@ -1,26 +1,30 @@
 #!/usr/bin/env bash
 # Runs a command on a private virtual X server (Xvfb) on a free display, then stops the server.
-# Usage: scripts/xvfb-run.sh [-s WIDTHxHEIGHTxDEPTH] [-d DPI] command [arguments...]
+# Usage: scripts/xvfb-run.sh [-s WIDTHxHEIGHTxDEPTH] [-d DPI] [-w] command [arguments...]
+#   -w  runs a window manager (openbox) on the server too
 # Example: scripts/xvfb-run.sh -s 3840x2160x24 -d 192 build/ui/zarp2
 set -euo pipefail
 
 screen="1920x1080x24"
 dpi="96"
-while getopts "s:d:" option; do
+window_manager=""
+while getopts "s:d:w" option; do
   case "$option" in
     s) screen="$OPTARG" ;;
     d) dpi="$OPTARG" ;;
-    *) echo "usage: $0 [-s WIDTHxHEIGHTxDEPTH] [-d DPI] command [arguments...]" >&2; exit 2 ;;
+    w) window_manager="openbox" ;;
+    *) echo "usage: $0 [-s WIDTHxHEIGHTxDEPTH] [-d DPI] [-w] command [arguments...]" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-[ $# -gt 0 ] || { echo "usage: $0 [-s WIDTHxHEIGHTxDEPTH] [-d DPI] command [arguments...]" >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: $0 [-s WIDTHxHEIGHTxDEPTH] [-d DPI] [-w] command [arguments...]" >&2; exit 2; }
 [[ "$screen" =~ ^[0-9]+x[0-9]+x[0-9]+$ ]] || { echo "bad screen: $screen" >&2; exit 2; }
 [[ "$dpi" =~ ^[0-9]+$ ]] || { echo "bad dpi: $dpi" >&2; exit 2; }
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed (scripts/install-deps.sh)" >&2; exit 1; }
 
 ready="$(mktemp)"
 cleanup() {
+  if [ -n "${manager:-}" ]; then kill "$manager" 2>/dev/null || true; wait "$manager" 2>/dev/null || true; fi
   if [ -n "${server:-}" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi
   rm -f "$ready"
 }
@@ -38,5 +42,16 @@ for _ in $(seq 1 100); do
 done
 number="$(head -n1 "$ready")"
 [ -n "$number" ] || { echo "Xvfb did not report its display" >&2; exit 1; }
+
+if [ -n "$window_manager" ]; then
+  command -v openbox >/dev/null || { echo "openbox is not installed (scripts/install-deps.sh test)" >&2; exit 1; }
+  DISPLAY=":$number" openbox --sm-disable >/dev/null 2>&1 &
+  manager=$!
+  # Managing once it has set its check window on the root.
+  for _ in $(seq 1 100); do
+    DISPLAY=":$number" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+  done
+fi
 
 DISPLAY=":$number" "$@"

@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+# The real zarp2 on Wayland compositors (weston): natively where the compositor has a seat, and without a crash where it has none.
+"""Usage: wayland_smoke.py --exe PATH --case native|seatless [--artifacts DIR]
+
+native:   weston with its X11 back end on a private Xvfb (a compositor with a keyboard and a
+          pointer); the game runs on it as a Wayland client: splash, warning, main window,
+          Player Options, and SIGTERM ends it with status 0. What weston shows is read from the
+          Xvfb screen.
+seatless: weston's headless back end (no input seat, where SDL 2.26 itself crashes); without an
+          X display the game ends with a clear message and a failure status, not a signal; with
+          one it says in one line that it uses X11, runs there and ends on SIGTERM with status 0.
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from xharness import Failure, Rect, XServer, _die_with_parent, check, require_programs, wait_until  # noqa: E402
+
+TICK = (0, 128, 0)      # the OK buttons' tick
+CROSS = (255, 0, 0)     # Cancel's cross; the splash's red hand is the same red
+BLUE_BALL = (0, 0, 255)
+RED_DISC = (255, 73, 0)
+NO_PROFILE = None
+
+
+class Weston:
+    """A weston compositor of its own, on a runtime folder of its own."""
+
+    def __init__(self, backend, runtime, x_display=None):
+        require_programs("weston")
+        self.runtime = runtime
+        self.socket = "zarp2-test-%d" % os.getpid()
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
+        env.pop("WAYLAND_DISPLAY", None)
+        if x_display:
+            env["DISPLAY"] = x_display
+        else:
+            env.pop("DISPLAY", None)
+        arguments = ["weston", "--backend=" + backend, "--socket=" + self.socket, "--idle-time=0",
+                     "--no-config"]
+        if backend == "x11-backend.so":
+            arguments += ["--width=1000", "--height=700"]
+        self.log = open(os.path.join(runtime, "weston.log"), "wb")
+        self.process = subprocess.Popen(arguments, env=env, stdout=self.log, stderr=subprocess.STDOUT,
+                                        preexec_fn=_die_with_parent)
+
+        def listening():
+            check(self.process.poll() is None, "weston ended at its start:\n" + self.output())
+            return os.path.exists(os.path.join(runtime, self.socket))
+        wait_until("weston to listen", listening)
+
+    def output(self):
+        self.log.flush()
+        with open(self.log.name, "rb") as f:
+            return f.read().decode(errors="replace")[-3000:]
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.log.close()
+
+
+def start_game(executable, workdir, runtime, socket, x_display=None, profile=NO_PROFILE):
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=socket, SDL_VIDEODRIVER="wayland")
+    env.pop("ZARP2_SCALE", None)
+    if x_display:
+        env["DISPLAY"] = x_display
+    else:
+        env.pop("DISPLAY", None)
+    if profile:
+        with open(os.path.join(workdir, "zarp2.ini"), "w") as f:
+            f.write(profile)
+    log = open(os.path.join(workdir, "zarp2.log"), "wb")
+    process = subprocess.Popen([executable], cwd=workdir, env=env, stdout=subprocess.DEVNULL,
+                               stderr=log, preexec_fn=_die_with_parent)
+    return process, log
+
+
+def ended(process):
+    wait_until("the game to end", lambda: process.poll() is not None)
+    return process.returncode
+
+
+def game_errors(log):
+    log.flush()
+    with open(log.name, "rb") as f:
+        return f.read().decode(errors="replace")
+
+
+def describe(status):
+    if status is None:
+        return "still running"
+    return "signal %d" % -status if status < 0 else "status %d" % status
+
+
+# ---------------------------------------------------------------------------------------------
+
+
+def native(executable, workdir, runtime, artifacts):
+    server = XServer(1024, 768)
+    weston = None
+    game = None
+    try:
+        weston = Weston("x11-backend.so", runtime, server.display)
+        game, log = start_game(executable, workdir, runtime, weston.socket)
+        screen = Rect(0, 0, server.width, server.height)
+
+        def shows(what, test):
+            def look():
+                check(game.poll() is None, "the game ended on Wayland (%s):\n%s" %
+                      (describe(game.returncode), game_errors(log)))
+                shot = server.screenshot()
+                return shot if test(shot) else None
+            shot = wait_until(what, look)
+            if artifacts:
+                os.makedirs(artifacts, exist_ok=True)
+                shot.save_png(os.path.join(artifacts, what.replace(" ", "-") + ".png"))
+            return shot
+
+        count = lambda shot, colour, tolerance=24: shot.count(screen, colour, tolerance)
+        shows("the splash", lambda shot: count(shot, CROSS, 40) > 2000)
+        shows("the warning", lambda shot: count(shot, TICK) > 10 and count(shot, CROSS, 40) < 100)
+        server.key("Return")
+        shows("the main window", lambda shot: count(shot, BLUE_BALL, 60) > 200 and
+              count(shot, RED_DISC, 30) > 200 and count(shot, TICK) == 0)
+        server.key("alt+o")
+        shows("Player Options", lambda shot: count(shot, TICK) > 10 and 10 < count(shot, CROSS, 40) < 500)
+        game.send_signal(signal.SIGTERM)
+        status = ended(game)
+        check(status == 0, "SIGTERM in Player Options ended the game on Wayland with %s:\n%s" %
+              (describe(status), game_errors(log)))
+    finally:
+        if game is not None and game.poll() is None:
+            game.kill()
+            game.wait()
+        if weston is not None:
+            weston.stop()
+        server.stop()
+
+
+def seatless(executable, workdir, runtime, artifacts):
+    weston = Weston("headless-backend.so", runtime)
+    server = None
+    try:
+        # No X display to fall back to: a clear message, a failure status, no crash.
+        game, log = start_game(executable, workdir, runtime, weston.socket)
+        status = ended(game)
+        errors = game_errors(log)
+        check(status > 0, "on a seatless Wayland display without X the game ended with %s, not a "
+              "failure status:\n%s" % (describe(status), errors))
+        check("no input seat" in errors, "the game did not say why it cannot start:\n" + errors)
+
+        # With an X display: one line that it goes there, and the game runs on X11.
+        server = XServer(1024, 768)
+        os.remove(os.path.join(workdir, "zarp2.log"))
+        game, log = start_game(executable, workdir, runtime, weston.socket, server.display)
+
+        def on_x11():
+            check(game.poll() is None, "the game ended (%s):\n%s" % (describe(game.returncode), game_errors(log)))
+            return server.windows("Warning")
+        wait_until("the warning on X11", on_x11)
+        lines = [line for line in game_errors(log).splitlines() if line.strip()]
+        check(len(lines) == 1 and "using X11" in lines[0],
+              "the fall-back to X11 did not say so in one line: %r" % lines)
+        game.send_signal(signal.SIGTERM)
+        status = ended(game)
+        check(status == 0, "SIGTERM ended the game on X11 with %s" % describe(status))
+    finally:
+        weston.stop()
+        if server is not None:
+            server.stop()
+
+
+CASES = {"native": native, "seatless": seatless}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--case", required=True, choices=sorted(CASES))
+    parser.add_argument("--artifacts")
+    options = parser.parse_args()
+    executable = os.path.abspath(options.exe)
+    workdir = tempfile.mkdtemp(prefix="zarp2-wayland-")
+    runtime = tempfile.mkdtemp(prefix="zarp2-wayland-run-")  # 0700, as a runtime folder must be
+    try:
+        CASES[options.case](executable, workdir, runtime, options.artifacts)
+    except Failure as failure:
+        print("FAILED wayland %s: %s" % (options.case, failure), file=sys.stderr)
+        return 1
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+        shutil.rmtree(runtime, ignore_errors=True)
+    print("passed wayland " + options.case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
