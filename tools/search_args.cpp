@@ -19,10 +19,11 @@ const char* const searchUsage =
 
 std::string quotedForMessage(std::string_view text)
 {
-    constexpr size_t shown = 40;
+    constexpr size_t shown = 40; // characters of the quoted text, escapes included
     static const char hex[] = "0123456789abcdef";
     std::string out = "'";
-    for (size_t i = 0; i < text.size() && i < shown; i++) {
+    size_t i = 0;
+    for (; i < text.size() && out.size() <= shown; i++) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 0x20 || c >= 0x7F) {
             out += "\\x";
@@ -35,7 +36,7 @@ std::string quotedForMessage(std::string_view text)
         }
     }
     out += "'";
-    if (text.size() > shown)
+    if (i < text.size())
         out += "...";
     return out;
 }

@@ -32,6 +32,6 @@ extern const char* const searchUsage;
 // Parses argv[1..argc-1]; reads `input` only when BOARD is "-". Throws BadArgument.
 SearchRequest parseSearchArguments(int argc, const char* const* argv, std::istream& input);
 
-// `text` as it may appear in a message: control bytes, DEL and bytes above 127 as \xNN, a
-// backslash doubled, and anything past the first 40 bytes cut off with "...".
+// `text` as it may appear in a message, in quotes: control bytes, DEL and bytes above 127 as
+// \xNN, a backslash doubled, and cut off with "..." after about 40 characters.
 std::string quotedForMessage(std::string_view text);

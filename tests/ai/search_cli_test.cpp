@@ -234,8 +234,9 @@ TEST_F(SearchTool, ControlBytesOfAnArgumentAreEscapedInTheMessage)
         {{"--\x1b[31m", "3", "2", "1", b}, "'--\\x1b[31m'"},
         {{"3", "2", "1", b.substr(0, 48) + "\x1b"}, "'\\x1b'"},
         {{"3", "2", "1", "B.....R/......./......./..\x07..../......./......./R.....B"}, "'\\x07'"},
-        // A long argument is cut short rather than echoed whole.
+        // A long argument is cut short rather than echoed whole, escapes counted in.
         {{std::string(100000, '9'), "2", "1", b}, "..."},
+        {{std::string(100, '\f'), "2", "1", b}, "\\x0c\\x0c"},
     };
     for (const Case& c : cases) {
         Outcome o = runTool(c.args);
