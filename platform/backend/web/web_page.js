@@ -44,14 +44,15 @@ Module.zarp2Page = (function () {
     return (e.ctrlKey || e.metaKey) && !e.altKey;
   }
 
-  // The key's name; with Alt held, the letter or digit of the key itself (Alt+O is "o" on every
-  // layout, where the browser may report another character).
+  // The key's name; with Alt held, a letter or digit (where Alt or Option makes another
+  // character of it, the letter of the key's place on the keyboard).
   function keyName(e) {
-    if (e.altKey && /^Key[A-Z]$/.test(e.code)) {
+    if (!e.altKey || /^[A-Za-z0-9]$/.test(e.key)) return e.key;
+    if (/^Key[A-Z]$/.test(e.code)) {
       const letter = e.code.charAt(3);
       return e.shiftKey ? letter : letter.toLowerCase();
     }
-    if (e.altKey && /^Digit[0-9]$/.test(e.code)) return e.code.charAt(5);
+    if (/^Digit[0-9]$/.test(e.code)) return e.code.charAt(5);
     return e.key;
   }
 
