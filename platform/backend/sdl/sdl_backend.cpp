@@ -36,8 +36,9 @@ public:
         // SDL reads the Wayland app id from the environment; a user's own choice stays.
         setenv("SDL_VIDEO_WAYLAND_WMCLASS", kApplicationId, 0);
         // SDL 2.26 draws Wayland title bars through libdecor, and ends the process with SIGSEGV
-        // inside libdecor's callbacks once a second window opens; without it SDL asks the
-        // compositor for its own title bars (where it draws them) and never crashes.
+        // inside libdecor's callbacks when the program's second window appears (seen under
+        // weston as the warning follows the splash); without it SDL asks the compositor for
+        // title bars of its own (which some compositors draw and others do not).
         SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
         if (!passBySeatlessWayland(error)) return false;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
