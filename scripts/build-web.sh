@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Zarp/2 for the browser with Debian's Emscripten and leaves the static site in
 # build-web/site/ (index.html at its root); any static file server can host that folder.
+# ZARP2_WEB_CMAKE_ARGS adds configure options (the tests add -DZARP2_WERROR=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +13,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 build=build-web
 mkdir -p "$build"
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DZARP2_TESTS=OFF -DZARP2_BENCHMARKS=OFF > "$build/configure.log" || {
+  -DZARP2_TESTS=OFF -DZARP2_BENCHMARKS=OFF ${ZARP2_WEB_CMAKE_ARGS:-} > "$build/configure.log" || {
   cat "$build/configure.log" >&2
   exit 1
 }

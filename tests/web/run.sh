@@ -6,7 +6,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 cd "$root"
-scripts/build-web.sh
+# Warnings fail the build here, as in the desktop build's CI.
+ZARP2_WEB_CMAKE_ARGS="-DZARP2_WERROR=ON ${ZARP2_WEB_CMAKE_ARGS:-}" scripts/build-web.sh
 cd "$here"
 # playwright-core alone: the browser is Debian's, nothing else is downloaded.
 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
