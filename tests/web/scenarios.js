@@ -252,6 +252,25 @@ scenario('a game at deviceScaleFactor 2, by touch', { deviceScaleFactor: 2, hasT
   check(view.s === 2 && view.width === 1600, 'the canvas is not drawn at 2x: ' + JSON.stringify(view));
   const w = await game.screen('win', 'Warning');
   check(await game.screen('crisp', w.x, w.y, w.width, w.height), 'the warning is not drawn pixel for pixel at 2x');
+  // What the browser shows is the canvas, device pixel for device pixel: not smoothed, not
+  // stretched.
+  const shown = await game.page.locator('#screen').screenshot();
+  const differences = await game.page.evaluate(async (png) => {
+    const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+    const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const canvas = document.getElementById('screen');
+    if (image.width !== canvas.width || image.height !== canvas.height)
+      return 'shown at ' + image.width + ' x ' + image.height + ' for a canvas of ' + canvas.width + ' x ' + canvas.height;
+    const copy = new OffscreenCanvas(image.width, image.height).getContext('2d');
+    copy.drawImage(image, 0, 0);
+    const a = copy.getImageData(0, 0, image.width, image.height).data;
+    const b = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let n = 0;
+    for (let i = 0; i < a.length; i += 4)
+      if (Math.abs(a[i] - b[i]) > 2 || Math.abs(a[i + 1] - b[i + 1]) > 2 || Math.abs(a[i + 2] - b[i + 2]) > 2) ++n;
+    return n;
+  }, shown.toString('base64'));
+  check(differences === 0, 'the page does not show the canvas pixel for pixel: ' + differences + ' pixels differ');
   await game.dismissWarning();
   await game.waitForBoard(START, 'B', 'at the start, at 2x');
   // A tap is a click.

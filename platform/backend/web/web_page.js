@@ -79,6 +79,7 @@ Module.zarp2Page = (function () {
     });
     canvas.addEventListener('pointercancel', (e) => pointerEvent(POINTER_UP, e));
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    window.addEventListener('resize', alignToDevicePixels);
     canvas.addEventListener('keydown', (e) => keyEvent(KEY_DOWN, e));
     canvas.addEventListener('keyup', (e) => keyEvent(KEY_UP, e));
     document.addEventListener('visibilitychange', () => {
@@ -86,6 +87,20 @@ Module.zarp2Page = (function () {
     });
     window.addEventListener('pagehide', () => saveSettings(true));
     canvas.focus();
+  }
+
+  // The page's layout may put the canvas between two device pixels (text above it, centring);
+  // the browser would then resample the picture. A nudge of less than a pixel puts its corner
+  // on a device pixel.
+  function alignToDevicePixels() {
+    const dpr = window.devicePixelRatio || 1;
+    canvas.style.position = 'relative';
+    canvas.style.left = '0px';
+    canvas.style.top = '0px';
+    const r = canvas.getBoundingClientRect();
+    const nudge = (v) => (Math.round(v * dpr) / dpr - v) + 'px';
+    canvas.style.left = nudge(r.left + window.scrollX);
+    canvas.style.top = nudge(r.top + window.scrollY);
   }
 
   page.screen = function () {
@@ -100,7 +115,11 @@ Module.zarp2Page = (function () {
     }
     // One canvas pixel per device pixel, so the picture stays crisp.
     const dpr = window.devicePixelRatio || 1;
-    canvas.style.width = (width / dpr) + 'px'; // the height follows the canvas' proportions
+    const cssWidth = (width / dpr) + 'px'; // the height follows the canvas' proportions
+    if (canvas.style.width !== cssWidth) {
+      canvas.style.width = cssWidth;
+      alignToDevicePixels();
+    }
     context.putImageData(new ImageData(rgba, width, height), 0, 0);
     ++page.presents;
     if (page.onPresent) page.onPresent(canvas);
