@@ -3,8 +3,8 @@
 """Usage: wayland_smoke.py --exe PATH --case native|seatless [--artifacts DIR]
 
 native:   weston with its X11 back end on a private Xvfb (a compositor with a keyboard and a
-          pointer); the game runs on it as a Wayland client: splash, warning, main window,
-          Player Options, and SIGTERM ends it with status 0. What weston shows is read from the
+          pointer); the game runs on it as a Wayland client: splash, warning, main window, the
+          File menu, Player Options, and SIGTERM ends it with status 0. What weston shows is read from the
           Xvfb screen.
 seatless: weston's headless back end (no input seat, where SDL 2.26 itself crashes); without an
           X display the game ends with a clear message and a failure status, not a signal; with
@@ -29,6 +29,7 @@ TICK = (0, 128, 0)      # the OK buttons' tick
 CROSS = (255, 0, 0)     # Cancel's cross; the splash's red hand is the same red
 BLUE_BALL = (0, 0, 255)
 RED_DISC = (255, 73, 0)
+MENU_HIGHLIGHT = (0, 0, 128)  # the selected menu item, and the menu bar's title while open
 NO_PROFILE = None
 
 
@@ -137,6 +138,12 @@ def native(executable, workdir, runtime, artifacts):
         server.key("Return")
         shows("the main window", lambda shot: count(shot, BLUE_BALL, 60) > 200 and
               count(shot, RED_DISC, 30) > 200 and count(shot, TICK) == 0)
+        # A pull-down menu is a window of its own there: it opens, and Esc twice leaves the menu.
+        server.key("alt+f")
+        # Its first item lit as well as the menu bar's title.
+        shows("the File menu", lambda shot: count(shot, MENU_HIGHLIGHT, 8) > 2000)
+        server.key("Escape", "Escape")
+        shows("the menu closed", lambda shot: count(shot, MENU_HIGHLIGHT, 8) < 100)
         server.key("alt+o")
         shows("Player Options", lambda shot: count(shot, TICK) > 10 and 10 < count(shot, CROSS, 40) < 500)
         game.send_signal(signal.SIGTERM)

@@ -3,6 +3,8 @@
 
 #include "backend/sdl/x11_hints.h"
 
+#include <cstring>
+
 namespace pm::sdl {
 namespace {
 
@@ -20,6 +22,11 @@ bool isValidUtf8(const std::string& s) {
     return true;
 }
 
+bool isWaylandSession() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "wayland") == 0;
+}
+
 uint32_t windowFlags(const SurfaceSpec& request) {
     uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     switch (request.kind) {
@@ -33,8 +40,11 @@ uint32_t windowFlags(const SurfaceSpec& request) {
         break;
     case SurfaceKind::Popup:
         // A menu: no border, no task-bar entry, not managed by the window manager, on top.
-        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR |
-                 SDL_WINDOW_ALWAYS_ON_TOP;
+        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
+        // SDL 2.26 shows a pop-up menu on Wayland only as a child of the window it takes for
+        // the parent, and ends the process with SIGSEGV where it finds none; there the menu is
+        // a window of its own, which the compositor places.
+        if (!isWaylandSession()) flags |= SDL_WINDOW_POPUP_MENU;
         break;
     }
     return flags;
