@@ -351,7 +351,8 @@ async function main() {
   const only = process.argv[2];
   const server = await serveSite(SITE);
   const base = 'http://127.0.0.1:' + server.address().port + '/';
-  const browser = await chromium.launch({ executablePath: CHROMIUM });
+  // A small /dev/shm (containers) would otherwise crash the browser's renderers.
+  const browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--disable-dev-shm-usage'] });
   let failed = 0;
   try {
     for (const [name, { options, fn }] of Object.entries(scenarios)) {
