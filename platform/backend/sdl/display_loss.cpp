@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
+#include <csignal>
 #include <cstring>
 #include <unistd.h>
 
@@ -55,6 +56,10 @@ void ignoreWakeUpsOfDestroyedWindows() {
 }
 
 void endProcessWhenDisplayIsLost() {
+    // A write to a connection the server has already closed would otherwise end the process by
+    // SIGPIPE, silently, before the X library sees the loss; ignored, the write fails and the
+    // X library calls the handler below.
+    std::signal(SIGPIPE, SIG_IGN);
     // Found at run time in the library SDL itself loaded, so the back end adds no link
     // dependency; the library stays loaded because the handler is set inside it.
     void* library = SDL_LoadObject("libX11.so.6");
