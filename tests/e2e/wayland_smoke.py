@@ -4,7 +4,8 @@
 
 native:   weston with its X11 back end on a private Xvfb (a compositor with a keyboard and a
           pointer); the game runs on it as a Wayland client: splash, warning, main window, the
-          File menu, Player Options, and SIGTERM ends it with status 0. What weston shows is read from the
+          File menu, Player Options with a title bar of its own (weston draws none), and
+          SIGTERM ends it with status 0. What weston shows is read from the
           Xvfb screen.
 seatless: weston's headless back end (no input seat, where SDL 2.26 itself crashes); without an
           X display the game ends with a clear message and a failure status, not a signal; with
@@ -29,7 +30,7 @@ TICK = (0, 128, 0)      # the OK buttons' tick
 CROSS = (255, 0, 0)     # Cancel's cross; the splash's red hand is the same red
 BLUE_BALL = (0, 0, 255)
 RED_DISC = (255, 73, 0)
-MENU_HIGHLIGHT = (0, 0, 128)  # the selected menu item, and the menu bar's title while open
+NAVY = (0, 0, 128)  # the active window's title bar, the menu's lit title and item
 NO_PROFILE = None
 
 
@@ -46,8 +47,12 @@ class Weston:
             env["DISPLAY"] = x_display
         else:
             env.pop("DISPLAY", None)
+        # No panel: nothing of weston's own on the screen but the windows of its clients.
+        config = os.path.join(runtime, "weston.ini")
+        with open(config, "w") as f:
+            f.write("[shell]\npanel-position=none\n")
         arguments = ["weston", "--backend=" + backend, "--socket=" + self.socket, "--idle-time=0",
-                     "--no-config"]
+                     "--config=" + config]
         if backend == "x11-backend.so":
             arguments += ["--width=1000", "--height=700"]
         self.log = open(os.path.join(runtime, "weston.log"), "wb")
@@ -89,6 +94,30 @@ def start_game(executable, workdir, runtime, socket, x_display=None, profile=NO_
     process = subprocess.Popen([executable], cwd=workdir, env=env, stdout=subprocess.DEVNULL,
                                stderr=log, preexec_fn=_die_with_parent)
     return process, log
+
+
+def title_bar(shot, colour, least=200):
+    """The rectangle of the rows that hold a run of at least `least` pixels of this colour, as
+    an active title bar does; None when there is none."""
+    rows = []
+    for y in range(shot.height):
+        run = best = start = best_start = 0
+        for x in range(shot.width):
+            p = shot.at(x, y)
+            if all(abs(a - b) <= 8 for a, b in zip(p, colour)):
+                if run == 0:
+                    start = x
+                run += 1
+                if run > best:
+                    best, best_start = run, start
+            else:
+                run = 0
+        if best >= least:
+            rows.append((y, best_start, best))
+    if not rows:
+        return None
+    y0, x0, width = rows[0]
+    return Rect(x0, y0, width, rows[-1][0] - y0 + 1)
 
 
 def ended(process):
@@ -138,14 +167,20 @@ def native(executable, workdir, runtime, artifacts):
         server.key("Return")
         shows("the main window", lambda shot: count(shot, BLUE_BALL, 60) > 200 and
               count(shot, RED_DISC, 30) > 200 and count(shot, TICK) == 0)
-        # A pull-down menu is a window of its own there: it opens, and Esc twice leaves the menu.
+        # A pull-down menu is a window of its own there: it opens, with its first item lit,
+        # and Esc twice leaves the menu.
+        base = count(server.screenshot(), NAVY, 8)
         server.key("alt+f")
-        # Its first item lit as well as the menu bar's title.
-        shows("the File menu", lambda shot: count(shot, MENU_HIGHLIGHT, 8) > 2000)
+        shows("the File menu", lambda shot: count(shot, NAVY, 8) > base + 2000)
         server.key("Escape", "Escape")
-        shows("the menu closed", lambda shot: count(shot, MENU_HIGHLIGHT, 8) < 100)
+        shows("the menu closed", lambda shot: count(shot, NAVY, 8) < base + 500)
+
+        # The compositor draws no title bars: the platform does.
         server.key("alt+o")
-        shows("Player Options", lambda shot: count(shot, TICK) > 10 and 10 < count(shot, CROSS, 40) < 500)
+        shot = shows("Player Options", lambda shot: count(shot, TICK) > 10 and 10 < count(shot, CROSS, 40) < 500)
+        title = title_bar(shot, NAVY)
+        check(title is not None and title.width > 300 and title.height >= 14,
+              "Player Options shows no title bar of its own: %r" % title)
         game.send_signal(signal.SIGTERM)
         status = ended(game)
         check(status == 0, "SIGTERM in Player Options ended the game on Wayland with %s:\n%s" %

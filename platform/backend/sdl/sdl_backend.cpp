@@ -61,6 +61,11 @@ public:
             endProcessWhenDisplayIsLost();
             ignoreWakeUpsOfDestroyedWindows();
         }
+        // A compositor that draws no title bars (weston, GNOME) leaves them to the platform.
+        if (driver && std::string(driver) == "wayland") {
+            if (!wayland_.present) wayland_ = probeWaylandDisplay();
+            platformDecorates_ = !wayland_.serverDecorations;
+        }
         signals_.start(); // only for a session that is going to be used
         return true;
     }
@@ -68,10 +73,11 @@ public:
     // SDL 2.26's Wayland start-up takes an input seat for granted and crashes (SIGSEGV) on a
     // compositor that has none, as a headless one. Such a display is asked first and passed
     // by: for X11 where there is an X display, else with a clear error.
-    static bool passBySeatlessWayland(std::string& error) {
+    bool passBySeatlessWayland(std::string& error) {
         const char* xDisplay = std::getenv("DISPLAY");
         if (!sdlWillTryWayland(std::getenv("SDL_VIDEODRIVER"), xDisplay)) return true;
-        if (probeWaylandDisplay() != WaylandDisplay::Seatless) return true;
+        wayland_ = probeWaylandDisplay();
+        if (!wayland_.present || wayland_.seat) return true;
         const char* name = std::getenv("WAYLAND_DISPLAY");
         std::string wayland = std::string("the Wayland display ") + (name && *name ? name : "wayland-0") +
                               " has no input seat (no keyboard, no pointer), on which SDL cannot start";
@@ -83,6 +89,9 @@ public:
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
         return true;
     }
+
+    // True where the host draws no title bars or borders of its own.
+    bool platformDecorates() const { return platformDecorates_; }
 
     // A SIGINT or SIGTERM that came since the last look.
     bool takeQuitSignal() { return signals_.takeRequest(); }
@@ -100,6 +109,8 @@ public:
 
 private:
     bool started_ = false;
+    bool platformDecorates_ = false;
+    WaylandFacts wayland_;
     QuitSignals signals_;
 };
 
@@ -126,7 +137,7 @@ public:
         return true;
     }
 
-    bool hostDecorations() const override { return true; }
+    bool hostDecorations() const override { return !session_.platformDecorates(); }
 
     int screenWidth() const override { return usableScreen().w; }
     int screenHeight() const override { return usableScreen().h; }

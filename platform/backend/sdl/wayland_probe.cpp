@@ -18,29 +18,32 @@ bool sdlWillTryWayland(const char* requestedDriver, const char* xDisplay) {
 namespace {
 
 void onGlobal(void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
-    if (std::strcmp(interface, wl_seat_interface.name) == 0) *static_cast<bool*>(data) = true;
+    auto* facts = static_cast<WaylandFacts*>(data);
+    if (std::strcmp(interface, wl_seat_interface.name) == 0) facts->seat = true;
+    if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0) facts->serverDecorations = true;
 }
 void onGlobalRemoved(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener kListener = {onGlobal, onGlobalRemoved};
 
 } // namespace
 
-WaylandDisplay probeWaylandDisplay() {
+WaylandFacts probeWaylandDisplay() {
+    WaylandFacts facts;
     wl_display* display = wl_display_connect(nullptr);
-    if (!display) return WaylandDisplay::Absent;
-    bool seat = false;
+    if (!display) return facts;
+    facts.present = true;
     wl_registry* registry = wl_display_get_registry(display);
     if (registry) {
-        wl_registry_add_listener(registry, &kListener, &seat);
+        wl_registry_add_listener(registry, &kListener, &facts);
         // One round trip: the compositor announces every global it has before it answers.
         wl_display_roundtrip(display);
         wl_registry_destroy(registry);
     }
     wl_display_disconnect(display);
-    return seat ? WaylandDisplay::Usable : WaylandDisplay::Seatless;
+    return facts;
 }
 #else
-WaylandDisplay probeWaylandDisplay() { return WaylandDisplay::Absent; }
+WaylandFacts probeWaylandDisplay() { return {}; }
 #endif
 
 } // namespace pm::sdl
