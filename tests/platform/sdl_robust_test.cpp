@@ -1,5 +1,5 @@
 // A program on the SDL back end in real windows whose X server goes away, or which is sent
-// SIGTERM or SIGINT: it ends promptly, in every state, instead of spinning or hanging.
+// SIGTERM, SIGINT or SIGHUP: it ends promptly, in every state, instead of spinning or hanging.
 #include "backend/sdl/sdl_backend.h"
 #include "pm.h"
 #include "xvfb_server.h"
@@ -183,6 +183,7 @@ public:
             // As started from a terminal: the signals under test are not ignored or blocked.
             ::signal(SIGINT, SIG_DFL);
             ::signal(SIGTERM, SIG_DFL);
+            ::signal(SIGHUP, SIG_DFL);
             sigset_t none;
             sigemptyset(&none);
             sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -358,6 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, SdlSignalled,
     ::testing::Values(SignalCase{"TermWhileWaiting", SIGTERM, "idle"},
                       SignalCase{"IntWhileWaiting", SIGINT, "idle"},
+                      SignalCase{"HupWhileWaiting", SIGHUP, "idle"},
                       SignalCase{"TermInAModalDialog", SIGTERM, "modal"},
                       SignalCase{"IntInAModalDialog", SIGINT, "modal"},
                       SignalCase{"TermWhileWindowsComeAndGo", SIGTERM, "churn"}),

@@ -1,4 +1,5 @@
-// SIGINT and SIGTERM become a quit request in SDL's queue by way of a pipe and a posting thread.
+// SIGINT, SIGTERM and SIGHUP become a quit request in SDL's queue by way of a pipe and a posting
+// thread.
 #include "backend/sdl/quit_signals.h"
 
 #include <SDL2/SDL.h>
@@ -11,7 +12,8 @@
 namespace pm::sdl {
 namespace {
 
-constexpr int kSignals[2] = {SIGINT, SIGTERM};
+// Ctrl+C, the request to end (a shutdown, the session ending) and the hang-up of the terminal.
+constexpr int kSignals[QuitSignals::kCount] = {SIGINT, SIGTERM, SIGHUP};
 constexpr char kSignalled = 's';
 
 // The write end of the pipe, for the handler: a signal handler can reach nothing else.
@@ -41,7 +43,7 @@ bool QuitSignals::start() {
         return false;
     }
     signalPipe = pipe_[1];
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < kCount; ++i) {
         struct sigaction current {};
         if (sigaction(kSignals[i], nullptr, &current) != 0) continue;
         // A signal the user's shell ignores (nohup) or a handler someone else set stays theirs.
@@ -56,7 +58,7 @@ bool QuitSignals::start() {
 }
 
 void QuitSignals::stop() {
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < kCount; ++i) {
         if (!installed_[i]) continue;
         struct sigaction current {};
         // Only a handler that is still ours goes back to the default (it may already have).

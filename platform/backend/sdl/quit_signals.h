@@ -1,5 +1,5 @@
-// SIGINT and SIGTERM as a quit request in SDL's event queue, delivered even to a program that
-// is asleep waiting for input.
+// SIGINT, SIGTERM and SIGHUP as a quit request in SDL's event queue, delivered even to a program
+// that is asleep waiting for input.
 #pragma once
 
 #include <atomic>
@@ -7,13 +7,15 @@
 
 namespace pm::sdl {
 
-// While it lives, SIGINT and SIGTERM (where they are not ignored) put a quit request in SDL's
+// While it lives, SIGINT, SIGTERM and SIGHUP (where they are not ignored) put a quit request in SDL's
 // queue. SDL's own handlers only mark the request for its next look at the queue, so a signal
 // that lands just before the program goes to sleep waiting for input is not noticed until some
 // other event comes, which on an idle screen may be never. Here the handler writes to a pipe and
 // a small thread posts the request, which wakes the waiting program at once.
 class QuitSignals {
 public:
+    static constexpr int kCount = 3; // SIGINT, SIGTERM, SIGHUP
+
     QuitSignals() = default;
     ~QuitSignals() { stop(); }
     QuitSignals(const QuitSignals&) = delete;
@@ -36,7 +38,7 @@ private:
     std::atomic<bool> requested_{false};
     std::thread poster_;
     int pipe_[2] = {-1, -1};
-    bool installed_[2] = {false, false};
+    bool installed_[kCount] = {};
 };
 
 } // namespace pm::sdl

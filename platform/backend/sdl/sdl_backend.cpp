@@ -96,7 +96,7 @@ public:
     // A SIGINT or SIGTERM that came since the last look.
     bool takeQuitSignal() { return signals_.takeRequest(); }
 
-    // SIGINT and SIGTERM arrive as a quit request that the program answers when it next reads
+    // SIGINT, SIGTERM and SIGHUP arrive as a quit request that the program answers when it next reads
     // its queue. Once one has been handed on, the next such signal ends the process as it
     // normally would: a program that is stuck, or does not end on the request, can still be
     // stopped.
