@@ -1,8 +1,19 @@
 // Keeping a window on the screen: the least move that puts it and its decorations inside the
-// usable area, the top-left corner winning where the window is larger than the area.
+// usable area, the top-left corner winning where the window is larger than the area; and the
+// SDL back end on a 640 x 480 screen, with and without a window manager, telling the platform
+// where a window asked for above the screen went.
 #include "backend/sdl/placement.h"
+#include "backend/sdl/sdl_backend.h"
+#include "xvfb_server.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,5 +52,127 @@ TEST(SdlPlacement, KeepsTheWindowAndItsDecorationsInsideTheUsableArea) {
         EXPECT_EQ(y, c.keptY) << c.what;
     }
 }
+
+bool haveProgram(const char* name) {
+    std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// openbox on the test's display while it lives, once it manages the screen.
+class WindowManager {
+public:
+    explicit WindowManager(const std::string& display) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("DISPLAY", display.c_str(), 1);
+            int quiet = open("/dev/null", O_WRONLY);
+            if (quiet >= 0) {
+                dup2(quiet, STDOUT_FILENO);
+                dup2(quiet, STDERR_FILENO);
+            }
+            execlp("openbox", "openbox", "--sm-disable", (char*)nullptr);
+            _exit(127);
+        }
+        std::string check = "DISPLAY=" + display +
+                            " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'";
+        for (int i = 0; i < 500 && !managing_; ++i) {
+            managing_ = std::system(check.c_str()) == 0;
+            if (!managing_) usleep(20000);
+        }
+    }
+    ~WindowManager() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    bool managing() const { return managing_; }
+
+private:
+    pid_t pid_ = -1;
+    bool managing_ = false;
+};
+
+class SdlSmallScreen : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (!haveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is needed (scripts/install-deps.sh)";
+        if (GetParam() && (!haveProgram("openbox") || !haveProgram("xprop")))
+            GTEST_SKIP() << "openbox and xprop are needed (scripts/install-deps.sh test)";
+        if (const char* display = std::getenv("DISPLAY")) savedDisplay_ = display;
+        server_ = std::make_unique<XvfbServer>("640x480x24");
+        ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
+        if (GetParam()) {
+            manager_ = std::make_unique<WindowManager>(server_->display());
+            ASSERT_TRUE(manager_->managing()) << "openbox did not start";
+        }
+        setenv("DISPLAY", server_->display().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        unsetenv("ZARP2_SCALE");
+        backend_ = pm::createSdlBackend();
+        std::string error;
+        ASSERT_TRUE(backend_->open(error)) << error;
+    }
+    void TearDown() override {
+        backend_.reset();
+        manager_.reset();
+        server_.reset();
+        unsetenv("SDL_VIDEODRIVER");
+        if (savedDisplay_)
+            setenv("DISPLAY", savedDisplay_->c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+    }
+
+    std::optional<std::string> savedDisplay_;
+    std::unique_ptr<XvfbServer> server_;
+    std::unique_ptr<WindowManager> manager_;
+    std::unique_ptr<pm::Backend> backend_;
+};
+
+// The main window's surface as the lower-left rule puts it on 640 x 480: its top 34 pixels
+// above the screen. It is shown below the top edge (and the window manager's title bar), and the
+// platform hears where it is, as it hears of a move by the user.
+TEST_P(SdlSmallScreen, AWindowAskedForAboveTheScreenIsShownOnItAndThePlatformToldWhere) {
+    pm::SurfaceSpec request;
+    request.kind = pm::SurfaceKind::Frame;
+    request.title = "Zarp/2";
+    request.x = 49;
+    request.y = -34;
+    request.width = 540;
+    request.height = 366;
+    request.resizable = true;
+    pm::SurfaceId id = backend_->createSurface(request);
+    ASSERT_NE(id, 0u);
+    backend_->showSurface(id, true);
+    backend_->present(id, pm::Framebuffer(540, 366, 0x00C0C0C0));
+    std::optional<pm::BackendEvent> lastMove;
+    for (int quietWaits = 0; quietWaits < 20;) {
+        pm::BackendEvent e;
+        if (!backend_->waitEvent(e, 50)) {
+            ++quietWaits;
+            continue;
+        }
+        if (e.type == pm::BackendEvent::Type::Moved && e.surface == id) lastMove = e;
+    }
+    ASSERT_TRUE(lastMove) << "the platform was not told that the window went elsewhere";
+    if (GetParam()) {
+        // The window manager's frame goes where the window was asked for: its border moves the
+        // window in, and its title bar lies above the window, on the screen.
+        EXPECT_GE(lastMove->x, 49);
+        EXPECT_LE(lastMove->x, 49 + 8);
+        EXPECT_GT(lastMove->y, 0);
+    } else {
+        EXPECT_EQ(lastMove->x, 49) << "only the height was out of the screen";
+        EXPECT_EQ(lastMove->y, 0);
+    }
+    EXPECT_LE(lastMove->y + 366, 480);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SdlSmallScreen, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "UnderOpenbox" : "Bare");
+                         });
 
 } // namespace
