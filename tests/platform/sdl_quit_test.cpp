@@ -24,7 +24,8 @@ bool haveProgram(const char* name) {
     return std::system(command.c_str()) == 0;
 }
 
-class SdlQuit : public ::testing::Test {
+// The parameter: how many clicks wait in the queue when the request comes.
+class SdlQuit : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         if (!haveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is needed (scripts/install-deps.sh)";
@@ -93,7 +94,7 @@ protected:
     uint32_t windowId_ = 0;
 };
 
-TEST_F(SdlQuit, ASignalGoesBeforeTwentyThousandQueuedClicksAndTheyAreDropped) {
+TEST_P(SdlQuit, ASignalGoesBeforeTheQueuedClicksAndTheyAreDropped) {
     // The clicks are real input for the surface while no quit is asked for.
     queueClicks(3);
     std::vector<Type> before = drain();
@@ -104,7 +105,7 @@ TEST_F(SdlQuit, ASignalGoesBeforeTwentyThousandQueuedClicksAndTheyAreDropped) {
     if (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN)
         GTEST_SKIP() << "SIGTERM is not the back end's here (ignored by whoever started the tests)";
 
-    queueClicks(20000);
+    queueClicks(GetParam());
     ASSERT_EQ(kill(getpid(), SIGTERM), 0);
     // The request reaches SDL's queue behind the clicks.
     for (int i = 0; i < 10000 && !SDL_HasEvent(SDL_QUIT); ++i) SDL_Delay(1);
@@ -117,5 +118,12 @@ TEST_F(SdlQuit, ASignalGoesBeforeTwentyThousandQueuedClicksAndTheyAreDropped) {
     EXPECT_EQ(std::count(after.begin(), after.end(), Type::MouseDown), 0)
         << "the clicks queued before the request still came";
 }
+
+// "Screens/": the prefix of the tests in real windows (the sanitizer run leaves their display
+// libraries out of its leak check).
+INSTANTIATE_TEST_SUITE_P(Screens, SdlQuit, ::testing::Values(20000),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "Clicks";
+                         });
 
 } // namespace
