@@ -80,7 +80,7 @@ void setX11Hints(SDL_Window* window, SurfaceKind kind) {
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     Display* display = info.info.x11.display;
     ::Window xwindow = info.info.x11.window;
-    static const XCalls x;
+    const XCalls x;
     x.setClass(display, xwindow, kApplicationId);
     if (kind == SurfaceKind::Dialog) {
         // Moved and closed only: a dialog keeps its size, and it goes away through its own
