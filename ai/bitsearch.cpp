@@ -156,16 +156,7 @@ inline void pickTied(Bits mover, const Best& best, int k, int& from, int& to)
     }
 }
 
-// A draw of the generator when `draw` is set, its value unused: the same step as nextRandom,
-// without a branch on an outcome that no predictor can guess.
-inline void drawIf(bool draw)
-{
-    uint32_t now = randomState;
-    uint32_t next = nextRandomState(now);
-    randomState = draw ? next : now;
-}
-
-// nextRandom() % n for 1 <= n <= 499, the remainder taken with a multiplication by a stored
+// value % n for 1 <= n <= 499 and a 31-bit value, taken with a multiplication by a stored
 // reciprocal (exact for every 32-bit value) where the compiler has 128-bit products, since an
 // integer division sits on the search's longest chain of dependent steps.
 #ifdef __SIZEOF_INT128__
@@ -183,17 +174,68 @@ constexpr Reciprocals makeReciprocals()
 
 constexpr Reciprocals reciprocals = makeReciprocals();
 
-inline int drawBelow(int n)
+inline int remainderBelow(uint32_t value, int n)
 {
-    uint64_t fraction = reciprocals.of[n] * (uint32_t)nextRandom();
+    uint64_t fraction = reciprocals.of[n] * value;
     return (int)(((unsigned __int128)fraction * (uint32_t)n) >> 64);
 }
 #else
-inline int drawBelow(int n)
+inline int remainderBelow(uint32_t value, int n)
 {
-    return nextRandom() % n;
+    return (int)(value % (uint32_t)n);
 }
 #endif
+
+// Up to this many draws at once: two for each of the at most 396 candidates of a search.
+constexpr int MOST_SKIPPED = 800;
+
+// The generator's step taken n times, as one step: state * factor[n] + offset[n] (mod 2^32).
+struct Skips {
+    uint32_t factor[MOST_SKIPPED + 1];
+    uint32_t offset[MOST_SKIPPED + 1];
+};
+
+constexpr Skips makeSkips()
+{
+    Skips k{};
+    k.factor[0] = 1;
+    k.offset[0] = 0;
+    for (int n = 1; n <= MOST_SKIPPED; n++) {
+        k.factor[n] = nextRandomState(k.factor[n - 1]) - 1;
+        k.offset[n] = nextRandomState(k.offset[n - 1]);
+    }
+    return k;
+}
+
+constexpr Skips skips = makeSkips();
+
+// The generator over one search. Most draws have no use for their value: those are only
+// counted, and the state is brought up to date in one step when a value is needed or another
+// search takes the generator over. Skipping a whole run of draws at once keeps the generator
+// off the longest chain of dependent steps, which would otherwise take a multiplication for
+// each draw of every candidate.
+struct Generator {
+    uint32_t state = randomState;
+    int skipped = 0;
+
+    void skip(int draws) { skipped += draws; }
+
+    // The program-wide state, up to date.
+    void settle()
+    {
+        state = state * skips.factor[skipped] + skips.offset[skipped];
+        skipped = 0;
+        randomState = state;
+    }
+
+    // nextRandom() % n, the draws counted so far made first.
+    int below(int n)
+    {
+        state = nextRandomState(state * skips.factor[skipped] + skips.offset[skipped]);
+        skipped = 0;
+        return remainderBelow(state & 0x7FFFFFFFu, n);
+    }
+};
 
 inline void play(Bits& mover, Bits& opponent, int from, int to)
 {
@@ -215,6 +257,48 @@ struct Reply {
     bool followUpDraws; // ... and whether the follow-up took a draw
 };
 
+// What the candidates of a depth-1 search came to, by the board searched. The same board is
+// searched many times within one deeper search (reached by the same moves in another order, or
+// by clones onto one cell from different pieces), each time from another generator state. A
+// candidate whose reply is settled adds the same to every such search: whether the reply and the
+// follow-up draw, and its score. Those are kept, one byte per candidate in evaluation order; the
+// others are worked out again. One board per slot, the newest in it. A slot's key has the number
+// of the search that wrote it above the board's bits, and counts only in that search, so a
+// search does the same work whatever was searched before it. (The search runs on one thread;
+// these slots are its only memory besides the generator.)
+constexpr int TRACE_SLOT_BITS = 12;
+constexpr int TRACE_LENGTH = 240;   // candidates kept; a search with more keeps none
+constexpr uint8_t UNSETTLED = 0xFF; // no score reaches 63
+constexpr int TAG_SHIFT = 55;       // above the highest cell, bit 54
+constexpr Bits LAST_TAG = 0x1FF;
+
+struct Trace {
+    Bits mover; // with the search's number above the board's bits; 0: unused
+    Bits opponent;
+    uint8_t outcome[TRACE_LENGTH]; // the score, the reply's draw at bit 6, the follow-up's at 7
+};
+
+Trace traces[1 << TRACE_SLOT_BITS];
+Bits searchTag = 0; // the current search's number, 1 to LAST_TAG
+
+// Gives every search a number of its own; after the last one the slots are emptied and the
+// numbers start again.
+void startSearch()
+{
+    searchTag++;
+    if (searchTag > LAST_TAG) {
+        for (Trace& t : traces)
+            t.mover = 0;
+        searchTag = 1;
+    }
+}
+
+inline Trace& traceSlot(Bits mover, Bits opponent)
+{
+    Bits mixed = (mover * 0x9E3779B97F4A7C15ull) ^ (opponent * 0xC2B2AE3D27D4EB4Full);
+    return traces[mixed >> (64 - TRACE_SLOT_BITS)];
+}
+
 // The pieces a move gains its mover at once: those it takes, plus one for a clone.
 inline int gainOf(Bits opponent, int from, int to)
 {
@@ -235,11 +319,40 @@ int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chose
     // The opponent's reach, for the candidates that take none of its pieces.
     Bits opponentNear = grow(opponent);
     Bits opponentFar = grow(opponentNear);
+    Generator generator;
+    auto considerCandidate = [&](int score, int source, int target) {
+        if (score > bestScore) {
+            bestScore = score;
+            bestCount = 0;
+        }
+        if (score == bestScore) {
+            bestFrom[bestCount] = (uint8_t)source;
+            bestTo[bestCount] = (uint8_t)target;
+            bestCount++;
+        }
+    };
+    // Depth 1: what this board's candidates came to the last time, or room to keep it.
+    Trace* trace = nullptr;
+    bool replay = false;
+    int candidate = 0;
+    if (depth == 1) {
+        trace = &traceSlot(mover, opponent);
+        Bits key = mover | searchTag << TAG_SHIFT;
+        replay = trace->mover == key && trace->opponent == opponent;
+        trace->mover = key;
+        trace->opponent = opponent;
+    }
 
     for (Bits s = mover; s; s ^= bitAt(highestBit(s))) {
         int source = highestBit(s);
         for (Bits t = (ring1[source] | ring2[source]) & empty; t; t ^= bitAt(highestBit(t))) {
             int target = highestBit(t);
+            if (replay && trace->outcome[candidate] != UNSETTLED) {
+                int outcome = trace->outcome[candidate++];
+                generator.skip(((outcome >> 6) & 1) + (outcome >> 7));
+                considerCandidate(outcome & 63, source, target);
+                continue;
+            }
             bool clone = (ring1[target] >> source) & 1;
             Bits own = mover, other = opponent;
             play(own, other, source, target);
@@ -260,16 +373,18 @@ int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chose
 
             int score;
             if (reply.score >= 0) {
-                drawIf(reply.tied >= 2);
-                drawIf(reply.followUpDraws);
+                generator.skip((reply.tied >= 2) + reply.followUpDraws);
                 score = reply.score;
+                if (candidate < TRACE_LENGTH)
+                    trace->outcome[candidate] =
+                        (uint8_t)(score | (reply.tied >= 2) << 6 | reply.followUpDraws << 7);
             } else {
                 if (reply.settled && reply.tied > 0) {
-                    drawIf(reply.tied >= 2);
+                    generator.skip(reply.tied >= 2);
                     int replyTo = lowestBit(reply.best.targets);
                     play(other, own, highestBit(sourcesOf(other, reply.best, replyTo)), replyTo);
                 } else if (reply.tied > 0) {
-                    int k = drawBelow(reply.tied);
+                    int k = generator.below(reply.tied);
                     int replyFrom = -1, replyTo = -1;
                     pickTied(other, reply.best, k, replyFrom, replyTo);
                     play(other, own, replyFrom, replyTo);
@@ -277,28 +392,30 @@ int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chose
                 if (depth == 1) {
                     Best followUp = bestTargets(own, other);
                     bool draws = followUp.gain >= 0 && hasTie(own, followUp);
-                    drawIf(draws);
+                    generator.skip(draws);
                     score = pieceCount(own) + (followUp.gain < 0 ? 0 : followUp.gain);
                     if (reply.settled) {
                         reply.score = score;
                         reply.followUpDraws = draws;
                     }
+                    if (candidate < TRACE_LENGTH)
+                        trace->outcome[candidate] =
+                            reply.settled ? (uint8_t)(score | (reply.tied >= 2) << 6 | draws << 7)
+                                          : UNSETTLED;
                 } else {
                     int f, g;
+                    generator.settle();
                     score = pieceCount(own) + searchDeep(own, other, depth - 1, f, g);
+                    generator.state = randomState;
                 }
             }
-            if (score > bestScore) {
-                bestScore = score;
-                bestCount = 0;
-            }
-            if (score == bestScore) {
-                bestFrom[bestCount] = (uint8_t)source;
-                bestTo[bestCount] = (uint8_t)target;
-                bestCount++;
-            }
+            considerCandidate(score, source, target);
+            candidate++;
         }
     }
+    if (trace && candidate > TRACE_LENGTH)
+        trace->mover = 0; // too many candidates to keep
+    generator.settle();
     if (bestCount == 0) {
         chosenFrom = chosenTo = -1;
         return 0;
@@ -324,6 +441,7 @@ void chooseMove(const SearchBoard& given, int32_t side, int32_t depth, Move& res
         }
     }
     int from = -1, to = -1;
+    startSearch();
     if (depth == 0) {
         Best best = bestTargets(mover, opponent);
         if (best.gain >= 0) {
