@@ -280,6 +280,7 @@ struct Trace {
 
 Trace traces[1 << TRACE_SLOT_BITS];
 Bits searchTag = 0; // the current search's number, 1 to LAST_TAG
+bool keepTraces = false; // only a search deeper than 1 meets a board twice
 
 // Gives every search a number of its own; after the last one the slots are emptied and the
 // numbers start again.
@@ -332,10 +333,11 @@ int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chose
         }
     };
     // Depth 1: what this board's candidates came to the last time, or room to keep it.
-    Trace* trace = nullptr;
+    Trace unkept;
+    Trace* trace = &unkept;
     bool replay = false;
     int candidate = 0;
-    if (depth == 1) {
+    if (depth == 1 && keepTraces) {
         trace = &traceSlot(mover, opponent);
         Bits key = mover | searchTag << TAG_SHIFT;
         replay = trace->mover == key && trace->opponent == opponent;
@@ -413,7 +415,7 @@ int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chose
             candidate++;
         }
     }
-    if (trace && candidate > TRACE_LENGTH)
+    if (candidate > TRACE_LENGTH)
         trace->mover = 0; // too many candidates to keep
     generator.settle();
     if (bestCount == 0) {
@@ -441,7 +443,9 @@ void chooseMove(const SearchBoard& given, int32_t side, int32_t depth, Move& res
         }
     }
     int from = -1, to = -1;
-    startSearch();
+    keepTraces = depth >= 2;
+    if (keepTraces)
+        startSearch();
     if (depth == 0) {
         Best best = bestTargets(mover, opponent);
         if (best.gain >= 0) {
