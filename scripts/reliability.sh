@@ -120,9 +120,18 @@ if [ "$diff_scale" -gt 0 ]; then
   cmake -S . -B "$release_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$release_dir" -j "$jobs" --target ai_tests >/dev/null
   started=$SECONDS
-  if ZARP2_DIFF_SCALE="$diff_scale" ZARP2_DIFF_SEED="${DIFF_SEED:-7}" ZARP2_DIFF_BUDGET=20000 \
-      "$release_dir/tests/ai_tests" --gtest_filter='Differential.*' >"$release_dir/differential.log" 2>&1; then
-    summary+=("differential run: ${diff_scale}x the normal boards, seed ${DIFF_SEED:-7}, 0 differences, $((SECONDS - started))s")
+  # The differential tests run once for each build of the search (Builds/Differential.*/N).
+  status=0
+  ZARP2_DIFF_SCALE="$diff_scale" ZARP2_DIFF_SEED="${DIFF_SEED:-7}" ZARP2_DIFF_BUDGET=20000 \
+    "$release_dir/tests/ai_tests" --gtest_filter='*Differential.*' >"$release_dir/differential.log" 2>&1 ||
+    status=$?
+  ran="$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\.$/\1/p' "$release_dir/differential.log")"
+  if [ "$status" -eq 0 ] && [ "${ran:-0}" -gt 0 ]; then
+    summary+=("differential run: ${diff_scale}x the normal boards, seed ${DIFF_SEED:-7}, $ran tests, 0 differences, $((SECONDS - started))s")
+  elif [ "$status" -eq 0 ]; then
+    failed=1 # a filter that matches nothing would pass without a single board
+    echo "differential run: no test ran, see $release_dir/differential.log" >&2
+    summary+=("differential run: NO TEST RAN")
   else
     failed=1
     echo "differential run failed, see $release_dir/differential.log" >&2
