@@ -11,3 +11,18 @@ function(zarp2_game_target target)
   zarp2_game_code(${target})
   target_link_libraries(${target} PUBLIC zarp2_platform_api)
 endfunction()
+
+# zarp2_game_includes(TARGET): the include paths of game code: its own folder, and a root that
+# holds only the game's folders (core/, ai/, ui/, dialogs/, resources/), so that "core/board.h"
+# is found but nothing of the platform's inside is: game code reaches the platform through its
+# API headers alone.
+function(zarp2_game_includes target)
+  set(root ${PROJECT_BINARY_DIR}/game-root)
+  foreach(folder core ai ui dialogs resources)
+    if(NOT EXISTS ${root}/${folder})
+      file(MAKE_DIRECTORY ${root})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${root})
+endfunction()
