@@ -143,17 +143,21 @@ inline void pickTied(Bits mover, const Best& best, int k, int& from, int& to)
     Bits near = grow(cloneTargets);
     if (jumpTargets)
         near |= grow(grow(jumpTargets));
+    // Every piece near the destinations is visited, and the one whose moves hold entry k is
+    // kept without a branch: the walk then depends on the board alone, not on the drawn k.
+    Bits chosen = 0;
+    int within = 0;
     for (Bits s = mover & near; s; s ^= bitAt(highestBit(s))) {
         int source = highestBit(s);
         Bits t = (cloneTargets & ring1[source]) | (jumpTargets & ring2[source]);
         int n = pieceCount(t);
-        if (k < n) {
-            from = source;
-            to = kthHighestBit(t, k);
-            return;
-        }
+        bool here = (unsigned)k < (unsigned)n;
+        from = here ? source : from;
+        chosen = here ? t : chosen;
+        within = here ? k : within;
         k -= n;
     }
+    to = kthHighestBit(chosen, within);
 }
 
 // value % n for 1 <= n <= 499 and a 31-bit value, taken with a multiplication by a stored
@@ -228,12 +232,16 @@ struct Generator {
         randomState = state;
     }
 
-    // nextRandom() % n, the draws counted so far made first.
-    int below(int n)
+    // The pick among n >= 1 tied moves: nextRandom() % n, the draws counted so far made first,
+    // when `needed`; otherwise 0, and a draw counted when n >= 2. Whether a value is needed is
+    // chosen without a branch: it is as unpredictable as the positions.
+    int pick(bool needed, int n)
     {
-        state = nextRandomState(state * skips.factor[skipped] + skips.offset[skipped]);
-        skipped = 0;
-        return remainderBelow(state & 0x7FFFFFFFu, n);
+        uint32_t drawn = nextRandomState(state * skips.factor[skipped] + skips.offset[skipped]);
+        int k = remainderBelow(drawn & 0x7FFFFFFFu, n);
+        state = needed ? drawn : state;
+        skipped = needed ? 0 : skipped + (n >= 2);
+        return needed ? k : 0;
     }
 };
 
@@ -244,18 +252,6 @@ inline void play(Bits& mover, Bits& opponent, int from, int to)
     mover |= captured | bitAt(to);
     mover ^= bitAt(from) & ~ring1[to]; // a jump leaves its source
 }
-
-// The opponent's depth-0 reply to a candidate. A clone onto a cell leaves the same board whichever
-// piece made it, so this is worked out once per cell. The reply is settled when the board after
-// it does not depend on the draw: one best move or none, or clones onto a single cell. Then,
-// at depth 1, the follow-up's score and whether it draws are kept as well.
-struct Reply {
-    Best best;
-    int tied;           // number of best replies, 0 when there is none
-    bool settled;       // the board after the reply is the same whatever the draw
-    int score;          // depth 1, settled reply: the candidate's score; -1 until known
-    bool followUpDraws; // ... and whether the follow-up took a draw
-};
 
 // What the candidates of a depth-1 search came to, by the board searched. The same board is
 // searched many times within one deeper search (reached by the same moves in another order, or
@@ -315,22 +311,17 @@ int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chose
     int bestCount = 0;
     int bestScore = -1;
     Bits empty = ALL_CELLS & ~(mover | opponent);
-    Reply cloneReplies[64];
-    Bits known = 0;
-    // The opponent's reach, for the candidates that take none of its pieces.
-    Bits opponentNear = grow(opponent);
-    Bits opponentFar = grow(opponentNear);
     Generator generator;
+    // Without branches: whether a candidate beats, ties or trails the best so far is as
+    // unpredictable as the positions. Its move is written in the next free entry either way and
+    // counts only when it ties or beats; a better score first empties the list.
     auto considerCandidate = [&](int score, int source, int target) {
-        if (score > bestScore) {
-            bestScore = score;
-            bestCount = 0;
-        }
-        if (score == bestScore) {
-            bestFrom[bestCount] = (uint8_t)source;
-            bestTo[bestCount] = (uint8_t)target;
-            bestCount++;
-        }
+        int better = score > bestScore;
+        bestCount &= better - 1;
+        bestFrom[bestCount] = (uint8_t)source;
+        bestTo[bestCount] = (uint8_t)target;
+        bestCount += score >= bestScore;
+        bestScore = better ? score : bestScore;
     };
     // Depth 1: what this board's candidates came to the last time, or room to keep it.
     Trace unkept;
@@ -355,61 +346,35 @@ int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chose
                 considerCandidate(outcome & 63, source, target);
                 continue;
             }
-            bool clone = (ring1[target] >> source) & 1;
             Bits own = mover, other = opponent;
             play(own, other, source, target);
 
-            Reply single;
-            Reply& reply = clone ? cloneReplies[target] : single;
-            if (!clone || !((known >> target) & 1)) {
-                reply.best = other == opponent ? bestTargets(other, own, opponentNear, opponentFar)
-                                               : bestTargets(other, own);
-                reply.tied = reply.best.gain < 0 ? 0 : tiedMoves(other, reply.best);
-                Bits targets = reply.best.targets;
-                reply.settled = reply.tied <= 1 ||
-                                (!(targets & (targets - 1)) && (targets & reply.best.byClone));
-                reply.score = -1;
-                if (clone)
-                    known |= bitAt(target);
+            // The opponent's depth-0 reply. It is settled when the board after it does not depend
+            // on the draw: one best move or none, or clones onto a single cell.
+            Best reply = bestTargets(other, own);
+            int tied = reply.gain < 0 ? 0 : tiedMoves(other, reply);
+            Bits targets = reply.targets;
+            bool settled = tied <= 1 || (!(targets & (targets - 1)) && (targets & reply.byClone));
+            if (tied > 0) {
+                int replyFrom = 0, replyTo = 0;
+                pickTied(other, reply, generator.pick(!settled, tied), replyFrom, replyTo);
+                play(other, own, replyFrom, replyTo);
             }
 
             int score;
-            if (reply.score >= 0) {
-                generator.skip((reply.tied >= 2) + reply.followUpDraws);
-                score = reply.score;
+            if (depth == 1) {
+                Best followUp = bestTargets(own, other);
+                bool draws = followUp.gain >= 0 && hasTie(own, followUp);
+                generator.skip(draws);
+                score = pieceCount(own) + (followUp.gain < 0 ? 0 : followUp.gain);
                 if (candidate < TRACE_LENGTH)
                     trace->outcome[candidate] =
-                        (uint8_t)(score | (reply.tied >= 2) << 6 | reply.followUpDraws << 7);
+                        settled ? (uint8_t)(score | (tied >= 2) << 6 | draws << 7) : UNSETTLED;
             } else {
-                if (reply.settled && reply.tied > 0) {
-                    generator.skip(reply.tied >= 2);
-                    int replyTo = lowestBit(reply.best.targets);
-                    play(other, own, highestBit(sourcesOf(other, reply.best, replyTo)), replyTo);
-                } else if (reply.tied > 0) {
-                    int k = generator.below(reply.tied);
-                    int replyFrom = -1, replyTo = -1;
-                    pickTied(other, reply.best, k, replyFrom, replyTo);
-                    play(other, own, replyFrom, replyTo);
-                }
-                if (depth == 1) {
-                    Best followUp = bestTargets(own, other);
-                    bool draws = followUp.gain >= 0 && hasTie(own, followUp);
-                    generator.skip(draws);
-                    score = pieceCount(own) + (followUp.gain < 0 ? 0 : followUp.gain);
-                    if (reply.settled) {
-                        reply.score = score;
-                        reply.followUpDraws = draws;
-                    }
-                    if (candidate < TRACE_LENGTH)
-                        trace->outcome[candidate] =
-                            reply.settled ? (uint8_t)(score | (reply.tied >= 2) << 6 | draws << 7)
-                                          : UNSETTLED;
-                } else {
-                    int f, g;
-                    generator.settle();
-                    score = pieceCount(own) + searchDeep(own, other, depth - 1, f, g);
-                    generator.state = randomState;
-                }
+                int f, g;
+                generator.settle();
+                score = pieceCount(own) + searchDeep(own, other, depth - 1, f, g);
+                generator.state = randomState;
             }
             considerCandidate(score, source, target);
             candidate++;
