@@ -70,7 +70,7 @@ namespace {
 enum PageEvent { PointerMove = 1, PointerDown = 2, PointerUp = 3, KeyDown = 4, KeyUp = 5 };
 
 struct WebSurface {
-    SurfaceSpec spec;
+    SurfaceSpec request; // as asked for, then kept up to date by moves, sizes and titles
     bool visible = false;
     Framebuffer picture;
 };
@@ -94,7 +94,7 @@ public:
 
     SurfaceId createSurface(const SurfaceSpec& request) override {
         SurfaceId id = ++lastId_;
-        surfaces_[id].spec = request;
+        surfaces_[id].request = request;
         order_.push_back(id);
         return id;
     }
@@ -116,15 +116,15 @@ public:
     void placeSurface(SurfaceId id, int x, int y, int width, int height) override {
         WebSurface* s = find(id);
         if (!s) return;
-        s->spec.x = x;
-        s->spec.y = y;
-        s->spec.width = width;
-        s->spec.height = height;
+        s->request.x = x;
+        s->request.y = y;
+        s->request.width = width;
+        s->request.height = height;
         // The picture at the new size follows with the next present.
     }
 
     void setTitle(SurfaceId id, const std::string& title) override {
-        if (WebSurface* s = find(id)) s->spec.title = title;
+        if (WebSurface* s = find(id)) s->request.title = title;
     }
 
     void raiseSurface(SurfaceId id) override {
@@ -188,9 +188,9 @@ private:
         for (SurfaceId id : order_) {
             const WebSurface& s = surfaces_.at(id);
             if (!s.visible) continue;
-            pictures.push_back(web::PlacedPicture{s.spec.x, s.spec.y, &s.picture});
-            zarp2_web_add_window(s.spec.title.c_str(), s.spec.x, s.spec.y, s.picture.width(),
-                                 s.picture.height());
+            pictures.push_back(web::PlacedPicture{s.request.x, s.request.y, &s.picture});
+            zarp2_web_add_window(s.request.title.c_str(), s.request.x, s.request.y,
+                                 s.picture.width(), s.picture.height());
         }
         const std::vector<uint8_t>& rgba = compositor_.compose(pictures);
         zarp2_web_blit(rgba.data(), compositor_.pixelWidth(), compositor_.pixelHeight());
@@ -200,8 +200,8 @@ private:
     SurfaceId surfaceAt(int x, int y) const {
         for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
             const WebSurface& s = surfaces_.at(*it);
-            if (s.visible && x >= s.spec.x && y >= s.spec.y && x < s.spec.x + s.spec.width &&
-                y < s.spec.y + s.spec.height)
+            const SurfaceSpec& r = s.request;
+            if (s.visible && x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height)
                 return *it;
         }
         return 0;
@@ -234,8 +234,8 @@ private:
                          : type == PointerDown ? BackendEvent::Type::MouseDown
                                                : BackendEvent::Type::MouseUp;
             event.surface = target;
-            event.x = x - s->spec.x;
-            event.y = y - s->spec.y;
+            event.x = x - s->request.x;
+            event.y = y - s->request.y;
             event.button = fields[3];
             return true;
         }
