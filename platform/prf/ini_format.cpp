@@ -130,13 +130,7 @@ ProfileText ProfileText::parse(std::string_view text)
                 profile.firstForeignLine_ = number;
         };
 
-        size_t first = 0, last = raw.size();
-        while (first < last && isSpace(raw[first]))
-            first++;
-        while (last > first && isSpace(raw[last - 1]))
-            last--;
-        std::string_view trimmed = raw.substr(first, last - first);
-
+        std::string_view trimmed = trim(raw);
         if (!isPlainLine(raw)) {
             foreign();
         } else if (trimmed.empty()) {
