@@ -88,29 +88,31 @@ void OpenProfile::write(std::string_view application, const char* key, const cha
     changes_.push_back(std::move(change));
 }
 
+std::string OpenProfile::save(const FileContents& current, const ByteWriter& writer) const
+{
+    if (!current.refusal.empty())
+        return current.refusal;
+    std::string text;
+    if (readAsProfile_ && current.text == readText_) {
+        text = data_.text(); // unchanged since the opening: its changes are made already
+    } else {
+        ProfileText now = ProfileText::parse(current.text);
+        if (!now.isProfile())
+            return notAProfile(now);
+        for (const Change& change : changes_)
+            apply(now, change);
+        text = now.text();
+    }
+    if (current.inode && text == current.text)
+        return {}; // the file holds these values already
+    return replaceProfileFile(current, text, writer);
+}
+
 bool OpenProfile::flush(const ByteWriter& writer)
 {
     if (changes_.empty())
         return true;
-    FileContents current = readProfileFile(path_);
-    std::string reason = current.refusal;
-    std::string text;
-    if (reason.empty()) {
-        if (readAsProfile_ && current.text == readText_) {
-            text = data_.text(); // unchanged since the opening: its changes are made already
-        } else {
-            ProfileText now = ProfileText::parse(current.text);
-            if (!now.isProfile())
-                reason = notAProfile(now);
-            for (const Change& change : changes_)
-                apply(now, change);
-            text = now.text();
-        }
-    }
-    if (reason.empty() && current.inode && text == current.text)
-        return true; // the file holds these values already
-    if (reason.empty())
-        reason = replaceProfileFile(current, text, writer);
+    std::string reason = save(readProfileFile(path_), writer);
     if (reason.empty())
         return true;
     reporter_("settings not saved: " + quoted(path_) + " " + reason);

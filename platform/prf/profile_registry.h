@@ -38,6 +38,9 @@ private:
         std::optional<std::string> value; // none: remove the key
     };
     static void apply(ProfileText& data, const Change& change);
+    // Writes the changes over the file as `current` read it; the answer is why it was not
+    // saved, empty when it was (or already held these values).
+    std::string save(const FileContents& current, const ByteWriter& writer) const;
 
     std::filesystem::path path_;
     const Reporter& reporter_;
