@@ -24,7 +24,8 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from xharness import Failure, Rect, XServer, _die_with_parent, check, require_programs, wait_until  # noqa: E402
+from xharness import (Failure, Rect, XServer, _die_with_parent, check, require_programs,  # noqa: E402
+                      stop_process, wait_until)
 
 TICK = (0, 128, 0)      # the OK buttons' tick
 CROSS = (255, 0, 0)     # Cancel's cross; the splash's red hand is the same red
@@ -70,13 +71,7 @@ class Weston:
             return f.read().decode(errors="replace")[-3000:]
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop_process(self.process)
         self.log.close()
 
 

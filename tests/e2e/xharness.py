@@ -50,6 +50,17 @@ def require_programs(*names):
     check(not missing, "missing programs: %s (scripts/install-deps.sh installs them)" % " ".join(missing))
 
 
+def stop_process(process):
+    """Ends a helper program: SIGTERM, and SIGKILL when it has not gone within ten seconds."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 def wait_until(what, probe, patience=PATIENCE, interval=0.05):
     """Polls probe() until it answers something true, and returns that; fails after `patience`."""
     began = time.monotonic()
@@ -118,20 +129,9 @@ class XServer:
         wait_until("openbox to manage the screen", managing)
 
     def stop(self):
-        if self.window_manager is not None and self.window_manager.poll() is None:
-            self.window_manager.terminate()
-            try:
-                self.window_manager.wait(10)
-            except subprocess.TimeoutExpired:
-                self.window_manager.kill()
-                self.window_manager.wait()
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        if self.window_manager is not None:
+            stop_process(self.window_manager)
+        stop_process(self.process)
 
     # -- xdotool ------------------------------------------------------------------------------
 
