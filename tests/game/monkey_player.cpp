@@ -3,7 +3,6 @@
 
 #include "game_harness.h"
 
-#include "ai/search.h"
 #include "core/board.h"
 #include "gpi/graphics.h"
 #include "ui/mainwnd.h"
@@ -50,11 +49,11 @@ MonkeyPlayer::MonkeyPlayer(uint64_t seed, long events, bool trace)
 std::string MonkeyPlayer::play(MonkeyFigures& figures) {
     figures_ = &figures;
     while (done_ < budget_) {
-        // A new start of the program: its variables at zero and the generator at its first
-        // state, as in a new process; the profile stays from the run before.
+        // A new start of the program on a new platform: program entry puts its variables and
+        // the generator back at their start values, as in a new process; the profile stays
+        // from the run before.
         driver_.reset();
         driver_ = std::make_unique<pm::HeadlessDriver>();
-        resetProgramState();
         std::memset(lastBoard_, 0, sizeof lastBoard_);
         seenDialogs_.clear();
         baselineWindows_ = -1;
