@@ -123,9 +123,7 @@ class XServer:
 
         def managing():
             check(self.window_manager.poll() is None, "openbox ended at its start")
-            root = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-            return "window id" in root.stdout
+            return "window id" in (self.property_of_root("_NET_SUPPORTING_WM_CHECK") or "")
         wait_until("openbox to manage the screen", managing)
 
     def stop(self):
