@@ -28,6 +28,10 @@ private:
 const char* const walledInRed[7] = {"RBB....", "BBB....", "BBB....", ".......",
                                     ".......", ".......", "......."};
 
+// One Red piece and nothing else: Red wins at once.
+const char* const loneRed[7] = {"R......", ".......", ".......", ".......",
+                                ".......", ".......", "......."};
+
 struct ResultCase {
     const char* rows[7];
     const char* title;
@@ -114,11 +118,7 @@ TEST_F(ResultDialogsTest, NewGameResetsTheBoardOnlyAfterTheDialogHasClosed) {
 TEST_F(ResultDialogsTest, QuitClosesTheDialogAndThenTheProgram) {
     presetSettings(2);
     passSplash();
-    then([this] {
-        static const char* const rows[7] = {"R......", ".......", ".......", ".......",
-                                            ".......", ".......", "......."};
-        setPosition(rows);
-    });
+    then([this] { setPosition(loneRed); });
     HWND winner = NULLHANDLE;
     bool dialogGoneAtQuit = false;
     bool ranAfterQuit = false;
@@ -140,11 +140,7 @@ TEST_F(ResultDialogsTest, QuitClosesTheDialogAndThenTheProgram) {
 TEST_F(ResultDialogsTest, TheDefaultButtonsBorderFollowsTabToTheButtonEnterPresses) {
     presetSettings(2);
     passSplash();
-    then([this] {
-        static const char* const rows[7] = {"R......", ".......", ".......", ".......",
-                                            ".......", ".......", "......."};
-        setPosition(rows);
-    });
+    then([this] { setPosition(loneRed); });
     // The second pixel of a push button's border is black only on the button Enter presses.
     auto thick = [this](ULONG id) {
         const HWND button = driver().findControl(driver().topDialog(), id);
