@@ -8,13 +8,28 @@
 
 namespace pm {
 
-// A surface is never larger than the window's picture can be.
-static int surfaceSide(int side) { return std::clamp(side, 1, Framebuffer::kMaxSide); }
-
 FrameInsets hostHiddenInsets(Backend& backend, const Window& w) {
     if (!backend.hostDecorations() || !w.frame) return {};
     return frameInsets(w);
 }
+
+namespace {
+
+// Where a top-level window's surface stands: the window less what the host draws around it,
+// y counting down from the top of the screen. A surface is never larger than the window's
+// picture can be.
+struct SurfacePlace {
+    int x, y, width, height;
+};
+
+SurfacePlace surfacePlace(Backend& backend, const Window& w) {
+    FrameInsets hidden = hostHiddenInsets(backend, w);
+    auto side = [](int length) { return std::clamp(length, 1, Framebuffer::kMaxSide); };
+    return {w.x + hidden.left, backend.screenHeight() - (w.y + w.cy) + hidden.top,
+            side(w.cx - hidden.left - hidden.right), side(w.cy - hidden.top - hidden.bottom)};
+}
+
+} // namespace
 
 void WindowManager::createSurface(Window& w) {
     SurfaceSpec request;
@@ -25,11 +40,11 @@ void WindowManager::createSurface(Window& w) {
     else
         request.kind = SurfaceKind::Popup;
     request.title = w.text;
-    FrameInsets hidden = hostHiddenInsets(*backend_, w);
-    request.x = w.x + hidden.left;
-    request.y = backend_->screenHeight() - (w.y + w.cy) + hidden.top;
-    request.width = surfaceSide(static_cast<int>(w.cx) - hidden.left - hidden.right);
-    request.height = surfaceSide(static_cast<int>(w.cy) - hidden.top - hidden.bottom);
+    SurfacePlace place = surfacePlace(*backend_, w);
+    request.x = place.x;
+    request.y = place.y;
+    request.width = place.width;
+    request.height = place.height;
     request.resizable = w.frame && (w.frame->flags & FCF_SIZEBORDER);
     if (Window* ownerTop = topLevelOf(w.owner)) request.owner = ownerTop->surface;
     w.surface = backend_->createSurface(request);
@@ -38,11 +53,8 @@ void WindowManager::createSurface(Window& w) {
 
 void WindowManager::placeSurface(Window& w) {
     if (!w.surface) return;
-    FrameInsets hidden = hostHiddenInsets(*backend_, w);
-    backend_->placeSurface(w.surface, w.x + hidden.left,
-                           backend_->screenHeight() - (w.y + w.cy) + hidden.top,
-                           surfaceSide(static_cast<int>(w.cx) - hidden.left - hidden.right),
-                           surfaceSide(static_cast<int>(w.cy) - hidden.top - hidden.bottom));
+    SurfacePlace place = surfacePlace(*backend_, w);
+    backend_->placeSurface(w.surface, place.x, place.y, place.width, place.height);
     w.pictureChanged = true;
 }
 
