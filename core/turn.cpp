@@ -97,11 +97,6 @@ void passTurn(HWND window)
     WinInvalidateRect(window, NULL, TRUE);
 }
 
-static bool onBoard(int16_t coordinate)
-{
-    return coordinate >= 0 && coordinate < BOARD_SIZE;
-}
-
 void playComputerTurn(HWND window)
 {
     // The open notice already hands the turn to Blue. A request that finds Blue to move is stale

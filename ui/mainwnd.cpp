@@ -82,7 +82,7 @@ static void moveBoardCursor(HWND client, int16_t dx, int16_t dy) {
     if (boardCursor.shown == 1) {
         int16_t x = (int16_t)(boardCursor.x + dx);
         int16_t y = (int16_t)(boardCursor.y + dy);
-        if (x < 0 || x >= BOARD_SIZE || y < 0 || y >= BOARD_SIZE)
+        if (!onBoard(x) || !onBoard(y))
             return;
         markDirty(boardCursor.x, boardCursor.y);
         boardCursor.x = x;
@@ -128,7 +128,7 @@ static BOOL onChar(HWND client, MPARAM mp1, MPARAM mp2) {
 static void onButton1Down(HWND client, MPARAM mp1) {
     hideBoardCursor(client);
     CellPoint cell = pointToCell((int16_t)SHORT1FROMMP(mp1), (int16_t)SHORT2FROMMP(mp1));
-    if (cell.column >= 0 && cell.column < BOARD_SIZE && cell.row >= 0 && cell.row < BOARD_SIZE)
+    if (onBoard(cell.column) && onBoard(cell.row))
         onBoardClick(client, cell.column, cell.row);
 }
 
