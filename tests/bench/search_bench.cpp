@@ -1,15 +1,14 @@
 // zarp2_bench: the step-by-step search and the bitboard search side by side on mid-game positions.
 #include "literal_search.h"
 #include "search_variants.h"
+#include "tests/bench/bench_positions.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,9 +18,7 @@
 
 namespace {
 
-struct Position {
-    SearchBoard board;
-    int32_t side;
+struct Position : BenchPosition {
     int candidates;
 };
 
@@ -32,37 +29,13 @@ constexpr uint32_t startState = 1;
 
 bool loadCorpus(const std::string& path, std::vector<Position>& out)
 {
-    std::ifstream in(path);
-    if (!in) {
-        std::fprintf(stderr, "zarp2_bench: cannot read corpus %s\n", path.c_str());
+    std::vector<BenchPosition> read;
+    if (!readBenchPositions("zarp2_bench", path, read))
         return false;
-    }
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        lineNo++;
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream fields(line);
-        std::string cells;
-        int side = 0;
-        fields >> cells >> side;
-        bool ok = cells.size() == 49 && (side == SIDE_BLUE || side == SIDE_RED);
-        Position p{};
-        for (size_t i = 0; ok && i < 49; i++) {
-            ok = cells[i] >= '0' && cells[i] <= '2';
-            p.board[i] = cells[i] - '0';
-        }
-        if (!ok) {
-            std::fprintf(stderr, "zarp2_bench: %s:%d: expected 49 digits 0-2 and a side 1 or 2\n",
-                         path.c_str(), lineNo);
-            return false;
-        }
-        p.side = side;
+    for (const BenchPosition& p : read) {
         MoveList all;
-        literalCandidates(p.board, side, all);
-        p.candidates = all.count;
-        out.push_back(p);
+        literalCandidates(p.board, p.side, all);
+        out.push_back({p, all.count});
     }
     return true;
 }
