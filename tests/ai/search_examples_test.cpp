@@ -10,11 +10,9 @@
 
 namespace {
 
-using ChooseFn = void (*)(const SearchBoard&, int32_t, int32_t, Move&);
-
 struct Implementation {
     const char* name;
-    ChooseFn choose;
+    ChooseMoveFunction choose;
 };
 
 // The search the game calls, each build of it that this CPU runs, and the oracle.

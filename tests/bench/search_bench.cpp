@@ -22,8 +22,6 @@ struct Position : BenchPosition {
     int candidates;
 };
 
-using ChooseFn = void (*)(const SearchBoard&, int32_t, int32_t, Move&);
-
 // The generator state each timed search starts from; the same for both searches.
 constexpr uint32_t startState = 1;
 
@@ -40,7 +38,7 @@ bool loadCorpus(const std::string& path, std::vector<Position>& out)
     return true;
 }
 
-void runSearch(benchmark::State& state, const Position* p, int32_t depth, ChooseFn choose)
+void runSearch(benchmark::State& state, const Position* p, int32_t depth, ChooseMoveFunction choose)
 {
     Move m;
     for (auto _ : state) {
@@ -72,7 +70,7 @@ std::string runName(const char* kind, int depth, size_t index)
 }
 
 // The portable build of the fast search, when the program also has a faster one it prefers here.
-ChooseFn portableBuild()
+ChooseMoveFunction portableBuild()
 {
     for (int i = 1; i < searchVariantCount(); i++)
         if (searchVariant(i).runsHere)
@@ -83,8 +81,8 @@ ChooseFn portableBuild()
 // Every search must give the same move and the same generator state on every position.
 int countDifferences(const std::vector<Position>& corpus, const std::vector<int>& depths)
 {
-    std::vector<ChooseFn> fast = {chooseMove};
-    if (ChooseFn portable = portableBuild())
+    std::vector<ChooseMoveFunction> fast = {chooseMove};
+    if (ChooseMoveFunction portable = portableBuild())
         fast.push_back(portable);
     int differences = 0;
     for (size_t i = 0; i < corpus.size(); i++) {
@@ -93,7 +91,7 @@ int countDifferences(const std::vector<Position>& corpus, const std::vector<int>
             randomState = startState;
             literalChooseMove(corpus[i].board, corpus[i].side, depth, a);
             uint32_t stateA = randomState;
-            for (ChooseFn choose : fast) {
+            for (ChooseMoveFunction choose : fast) {
                 Move b;
                 randomState = startState;
                 choose(corpus[i].board, corpus[i].side, depth, b);
@@ -151,7 +149,7 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(runName("fast", depth, i).c_str(), runSearch, &corpus[i],
                                          depth, chooseMove)
                 ->Unit(unit);
-            if (ChooseFn portable = portableBuild())
+            if (ChooseMoveFunction portable = portableBuild())
                 benchmark::RegisterBenchmark(runName("portable", depth, i).c_str(), runSearch,
                                              &corpus[i], depth, portable)
                     ->Unit(unit);
