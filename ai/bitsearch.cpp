@@ -57,9 +57,11 @@ struct Best {
     Bits byClone;  // destinations that some clone reaches
 };
 
-// `near` and `far` are the cells within one and within two columns and rows of the mover's pieces.
-inline Best bestTargets(Bits mover, Bits opponent, Bits near, Bits far)
+inline Best bestTargets(Bits mover, Bits opponent)
 {
+    // The cells within one and within two columns and rows of the mover's pieces.
+    Bits near = grow(mover);
+    Bits far = grow(near);
     Bits empty = ALL_CELLS & ~(mover | opponent);
     Bits reach = far & empty;
     Bits byClone = near & empty;
@@ -85,12 +87,6 @@ inline Best bestTargets(Bits mover, Bits opponent, Bits near, Bits far)
     Bits found0 = narrow(g.b0);
     int gain = (int)(found3 * 8 + found2 * 4 + found1 * 2 + found0);
     return Best{gain, m, byClone};
-}
-
-inline Best bestTargets(Bits mover, Bits opponent)
-{
-    Bits near = grow(mover);
-    return bestTargets(mover, opponent, near, grow(near));
 }
 
 // The mover's pieces from which a best move leads to `target`.
