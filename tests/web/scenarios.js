@@ -31,12 +31,16 @@ class Game {
 
   async open() {
     await this.page.goto(this.base);
-    await this.waitUntil('the page to start the game', () => Module.zarp2Page && Module.zarp2Page.presents > 0);
+    await this.waitForStart('the page to start the game');
   }
 
   async reload() {
     await this.page.reload();
-    await this.waitUntil('the page to start the game again', () => Module.zarp2Page && Module.zarp2Page.presents > 0);
+    await this.waitForStart('the page to start the game again');
+  }
+
+  async waitForStart(what) {
+    await this.waitUntil(what, () => Module.zarp2Page && Module.zarp2Page.presents > 0);
   }
 
   // Polls a condition in the page (a function and its argument) until it holds.
@@ -54,17 +58,15 @@ class Game {
     return this.page.evaluate(([n, a]) => window.zarp2Screen[n](...a), [name, args]);
   }
 
-  // A click at a logical point of the game's screen, wherever the page shows the canvas.
-  async click(x, y) {
+  // A logical point of the game's screen in page coordinates, wherever the page shows the canvas.
+  async pagePoint(x, y) {
     const box = await this.page.locator('#screen').boundingBox();
     const perPixel = box.width / 800;
-    await this.page.mouse.click(box.x + (x + 0.5) * perPixel, box.y + (y + 0.5) * perPixel);
+    return [box.x + (x + 0.5) * perPixel, box.y + (y + 0.5) * perPixel];
   }
+  async click(x, y) { await this.page.mouse.click(...await this.pagePoint(x, y)); }
   async tapCell(column, row) {
-    const [x, y] = await this.screen('cellPoint', column, row);
-    const box = await this.page.locator('#screen').boundingBox();
-    const perPixel = box.width / 800;
-    await this.page.touchscreen.tap(box.x + (x + 0.5) * perPixel, box.y + (y + 0.5) * perPixel);
+    await this.page.touchscreen.tap(...await this.pagePoint(...await this.screen('cellPoint', column, row)));
   }
   async clickCell(column, row) { await this.click(...await this.screen('cellPoint', column, row)); }
   async clickControl(title, [x, y, width, height]) {
