@@ -5,6 +5,8 @@
 # Example: scripts/xvfb-run.sh -s 3840x2160x24 -d 192 build/ui/zarp2
 set -euo pipefail
 
+usage() { echo "usage: $0 [-s WIDTHxHEIGHTxDEPTH] [-d DPI] [-w] command [arguments...]" >&2; exit 2; }
+
 screen="1920x1080x24"
 dpi="96"
 window_manager=""
@@ -13,11 +15,11 @@ while getopts "s:d:w" option; do
     s) screen="$OPTARG" ;;
     d) dpi="$OPTARG" ;;
     w) window_manager="openbox" ;;
-    *) echo "usage: $0 [-s WIDTHxHEIGHTxDEPTH] [-d DPI] [-w] command [arguments...]" >&2; exit 2 ;;
+    *) usage ;;
   esac
 done
 shift $((OPTIND - 1))
-[ $# -gt 0 ] || { echo "usage: $0 [-s WIDTHxHEIGHTxDEPTH] [-d DPI] [-w] command [arguments...]" >&2; exit 2; }
+[ $# -gt 0 ] || usage
 [[ "$screen" =~ ^[0-9]+x[0-9]+x[0-9]+$ ]] || { echo "bad screen: $screen" >&2; exit 2; }
 [[ "$dpi" =~ ^[0-9]+$ ]] || { echo "bad dpi: $dpi" >&2; exit 2; }
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed (scripts/install-deps.sh)" >&2; exit 1; }
