@@ -11,24 +11,21 @@ namespace {
 
 class BoardKeyboardTest : public GameTest {
 protected:
-    // The ring shows on all four sides of the cell, and nowhere on the cell without it.
-    bool ringOn(int column, int row) const {
-        return cellPixel(column, row, 0, 24) == CURSOR_RING &&
-               cellPixel(column, row, 47, 24) == CURSOR_RING &&
-               cellPixel(column, row, 24, 1) == CURSOR_RING &&
-               cellPixel(column, row, 24, 46) == CURSOR_RING;
+    // How many of the cell's four sides show the ring colour at their middle.
+    int ringSides(int column, int row) const {
+        return (cellPixel(column, row, 0, 24) == CURSOR_RING) +
+               (cellPixel(column, row, 47, 24) == CURSOR_RING) +
+               (cellPixel(column, row, 24, 1) == CURSOR_RING) +
+               (cellPixel(column, row, 24, 46) == CURSOR_RING);
     }
-    // Every cell with the ring, as "x,y" strings.
+    // The ring shows on all four sides of the cell, and nowhere on the cell without it.
+    bool ringOn(int column, int row) const { return ringSides(column, row) == 4; }
+    // Every cell with the ring on any side, as "x,y" strings.
     std::vector<std::string> ringCells() const {
         std::vector<std::string> cells;
         for (int x = 0; x < 7; x++)
-            for (int y = 0; y < 7; y++) {
-                const bool any = cellPixel(x, y, 0, 24) == CURSOR_RING ||
-                                 cellPixel(x, y, 47, 24) == CURSOR_RING ||
-                                 cellPixel(x, y, 24, 1) == CURSOR_RING ||
-                                 cellPixel(x, y, 24, 46) == CURSOR_RING;
-                if (any) cells.push_back(std::to_string(x) + "," + std::to_string(y));
-            }
+            for (int y = 0; y < 7; y++)
+                if (ringSides(x, y) > 0) cells.push_back(std::to_string(x) + "," + std::to_string(y));
         return cells;
     }
     std::vector<uint32_t> clientPicture() const {
