@@ -22,9 +22,6 @@ struct Position : BenchPosition {
     int candidates;
 };
 
-// The generator state each timed search starts from; the same for both searches.
-constexpr uint32_t startState = 1;
-
 bool loadCorpus(const std::string& path, std::vector<Position>& out)
 {
     std::vector<BenchPosition> read;
@@ -42,7 +39,7 @@ void runSearch(benchmark::State& state, const Position* p, int32_t depth, Choose
 {
     Move m;
     for (auto _ : state) {
-        randomState = startState;
+        randomState = RANDOM_START_STATE;
         choose(p->board, p->side, depth, m);
         benchmark::DoNotOptimize(m);
     }
@@ -88,12 +85,12 @@ int countDifferences(const std::vector<Position>& corpus, const std::vector<int>
     for (size_t i = 0; i < corpus.size(); i++) {
         for (int depth : depths) {
             Move a;
-            randomState = startState;
+            randomState = RANDOM_START_STATE;
             literalChooseMove(corpus[i].board, corpus[i].side, depth, a);
             uint32_t stateA = randomState;
             for (ChooseMoveFunction choose : fast) {
                 Move b;
-                randomState = startState;
+                randomState = RANDOM_START_STATE;
                 choose(corpus[i].board, corpus[i].side, depth, b);
                 if (std::memcmp(&a, &b, sizeof a) != 0 || stateA != randomState) {
                     std::fprintf(stderr, "DIFFERENCE at position %zu depth %d\n", i, depth);

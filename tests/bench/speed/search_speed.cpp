@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <vector>
 
-// search_speed CORPUS [DEPTH [RUNS]]: for each position the fastest of RUNS searches from
-// generator state 1, as "pos INDEX MS MOVE STATE" lines; the move and state let a caller check
-// that two builds agree.
+// search_speed CORPUS [DEPTH [RUNS]]: for each position the fastest of RUNS searches from the
+// generator state at program start, as "pos INDEX MS MOVE STATE" lines; the move and state let a
+// caller check that two builds agree.
 int main(int argc, char** argv)
 {
     if (argc < 2) {
@@ -31,7 +31,7 @@ int main(int argc, char** argv)
         double fastest = 1e30;
         Move move{};
         for (int r = 0; r < runs; r++) {
-            randomState = 1;
+            randomState = RANDOM_START_STATE;
             auto start = std::chrono::steady_clock::now();
             chooseMove(corpus[i].board, corpus[i].side, depth, move);
             auto end = std::chrono::steady_clock::now();
