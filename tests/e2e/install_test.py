@@ -155,8 +155,8 @@ def start_from_entry(prefix, keys, scratch, artifacts):
     os.mkdir(home)
     installed = every_file(prefix)
 
-    with Session(os.path.join(games_dir, "zarp2"), keep=artifacts) as session:
-        session.server.env.update(PATH=path, HOME=home, XDG_CONFIG_HOME=config)
+    with Session(os.path.join(games_dir, "zarp2"), keep=artifacts,
+                 env=dict(PATH=path, HOME=home, XDG_CONFIG_HOME=config)) as session:
         game = session.start(argv=[program] + arguments[1:])
         # A first start in an empty directory: splash, then the warning, then the board.
         warning = game.window("Warning")
