@@ -2,6 +2,7 @@
 #include "backend/sdl/key_translation.h"
 
 #include "backend/backend.h"
+#include "backend/utf8.h"
 #include "pmwin.h"
 
 namespace pm::sdl {
@@ -99,20 +100,8 @@ bool expectsTextInput(SDL_Keycode key, uint16_t mods) {
 
 uint32_t firstCodePoint(const char* text) {
     if (text == nullptr) return 0;
-    auto byte = [&](int i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char b0 = byte(0);
-    if (b0 == 0) return 0;
-    if (b0 < 0x80) return b0;
-    int length = (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
-    if (length == 0) return 0;
-    uint32_t cp = b0 & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (byte(i) & 0x3F);
-    }
-    static constexpr uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < smallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return cp;
+    size_t length = 0;
+    return leadingCodePoint(text, length);
 }
 
 } // namespace pm::sdl

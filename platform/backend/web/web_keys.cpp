@@ -2,6 +2,7 @@
 #include "backend/web/web_keys.h"
 
 #include "backend/backend.h"
+#include "backend/utf8.h"
 #include "pmwin.h"
 
 namespace pm::web {
@@ -31,21 +32,9 @@ const NamedKey* named(std::string_view key) {
 
 // The code point of a key that is exactly one character (UTF-8), else 0.
 uint32_t singleCodePoint(std::string_view text) {
-    if (text.empty()) return 0;
-    auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char b0 = byte(0);
-    const size_t length = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3
-                                         : (b0 & 0xF8) == 0xF0 ? 4 : 0;
-    if (length == 0 || text.size() != length) return 0;
-    if (length == 1) return b0;
-    uint32_t cp = b0 & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (byte(i) & 0x3F);
-    }
-    static constexpr uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < smallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return cp;
+    size_t length = 0;
+    const uint32_t cp = leadingCodePoint(text, length);
+    return length == text.size() ? cp : 0;
 }
 
 } // namespace
