@@ -53,11 +53,6 @@ TEST(SdlPlacement, KeepsTheWindowAndItsDecorationsInsideTheUsableArea) {
     }
 }
 
-bool haveProgram(const char* name) {
-    std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
 // openbox on the test's display while it lives, once it manages the screen.
 class WindowManager {
 public:

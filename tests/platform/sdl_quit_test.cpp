@@ -19,11 +19,6 @@ namespace {
 
 using Type = pm::BackendEvent::Type;
 
-bool haveProgram(const char* name) {
-    std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
 // The parameter: how many clicks wait in the queue when the request comes.
 class SdlQuit : public ::testing::TestWithParam<int> {
 protected:

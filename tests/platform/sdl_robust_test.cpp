@@ -146,11 +146,6 @@ TEST(SdlRobustChild, DISABLED_RunsTheScenarioItsParentNames) {
 // ---------------------------------------------------------------------------------------------
 // The parent's side: a private X server, the child, and bounded waits for what it does.
 
-bool haveProgram(const char* name) {
-    std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
 // Waits at most `ms` for the process to end; answers whether it did.
 bool waitForEnd(pid_t pid, int& status, int ms) {
     for (int waited = 0; waited <= ms; waited += 10) {

@@ -19,11 +19,6 @@
 
 namespace {
 
-bool haveProgram(const char* name) {
-    std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
 // The whole screen as the X server has it, read with xwd (independent of SDL).
 struct Screenshot {
     int width = 0;

@@ -1,12 +1,19 @@
 // A private X server (Xvfb) for one test: it picks a free display itself, and is stopped like a
-// shutdown would stop it, or killed when it does not go.
+// shutdown would stop it, or killed when it does not go. Also whether a test's programs are there.
 #pragma once
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// Whether the test machine has the program (Xvfb, xwd, openbox...) on its PATH.
+inline bool haveProgram(const char* name) {
+    std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
 
 class XvfbServer {
 public:
