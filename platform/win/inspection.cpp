@@ -54,14 +54,12 @@ std::optional<SurfacePlace> surfacePlace(HWND hwnd) {
     auto t = topLevelOf(hwnd);
     if (!t) return std::nullopt;
     const Window& w = t->top;
-    const FrameInsets hidden = hostHiddenInsets(t->wm.backend(), w);
+    const SurfaceBox box = surfaceBox(t->wm.backend(), w);
     SurfacePlace place;
     place.surface = w.surface;
-    place.x = w.x + hidden.left;
-    place.y = t->wm.backend().screenHeight() - (w.y + w.cy) + hidden.top;
-    place.width = w.cx - hidden.left - hidden.right;
-    place.height = w.cy - hidden.top - hidden.bottom;
-    place.hidden = hidden;
+    place.x = box.x;
+    place.y = box.y;
+    place.hidden = hostHiddenInsets(t->wm.backend(), w);
     return place;
 }
 

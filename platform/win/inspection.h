@@ -29,8 +29,6 @@ struct SurfacePlace {
     SurfaceId surface = 0;
     int x = 0;
     int y = 0;
-    int width = 0;
-    int height = 0;
     FrameInsets hidden;
 };
 

@@ -13,23 +13,12 @@ FrameInsets hostHiddenInsets(Backend& backend, const Window& w) {
     return frameInsets(w);
 }
 
-namespace {
-
-// Where a top-level window's surface stands: the window less what the host draws around it,
-// y counting down from the top of the screen. A surface is never larger than the window's
-// picture can be.
-struct SurfacePlace {
-    int x, y, width, height;
-};
-
-SurfacePlace surfacePlace(Backend& backend, const Window& w) {
+SurfaceBox surfaceBox(Backend& backend, const Window& w) {
     FrameInsets hidden = hostHiddenInsets(backend, w);
     auto side = [](int length) { return std::clamp(length, 1, Framebuffer::kMaxSide); };
     return {w.x + hidden.left, backend.screenHeight() - (w.y + w.cy) + hidden.top,
             side(w.cx - hidden.left - hidden.right), side(w.cy - hidden.top - hidden.bottom)};
 }
-
-} // namespace
 
 void WindowManager::createSurface(Window& w) {
     SurfaceSpec request;
@@ -40,7 +29,7 @@ void WindowManager::createSurface(Window& w) {
     else
         request.kind = SurfaceKind::Popup;
     request.title = w.text;
-    SurfacePlace place = surfacePlace(*backend_, w);
+    const SurfaceBox place = surfaceBox(*backend_, w);
     request.x = place.x;
     request.y = place.y;
     request.width = place.width;
@@ -53,7 +42,7 @@ void WindowManager::createSurface(Window& w) {
 
 void WindowManager::placeSurface(Window& w) {
     if (!w.surface) return;
-    SurfacePlace place = surfacePlace(*backend_, w);
+    const SurfaceBox place = surfaceBox(*backend_, w);
     backend_->placeSurface(w.surface, place.x, place.y, place.width, place.height);
     w.pictureChanged = true;
 }
