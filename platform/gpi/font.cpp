@@ -122,12 +122,6 @@ const Font::Glyph& Font::glyph(unsigned char c) {
     return *slot;
 }
 
-int Font::width(std::string_view text) {
-    int total = 0;
-    for (char c : text) total += glyph(static_cast<unsigned char>(c)).advance;
-    return total;
-}
-
 void Font::metrics(FONTMETRICS& out) {
     out = FONTMETRICS{};
     std::snprintf(out.szFamilyname, sizeof out.szFamilyname, "%s", family_.c_str());

@@ -1,5 +1,5 @@
-// The text font: a FreeType face found through fontconfig, sized to a 16-pixel line height,
-// with a cache of rendered glyphs.
+// The text font: a FreeType face found through fontconfig (in the browser build, the glyph
+// atlas rendered from it), sized to a 16-pixel line height, with a cache of rendered glyphs.
 #pragma once
 
 #include "pmgpi.h"
@@ -40,7 +40,12 @@ public:
 
     // Text is in code page 437, one byte a character.
     const Glyph& glyph(unsigned char c);
-    int width(std::string_view text);
+    // The advance of the text: its glyphs' advances added up.
+    int width(std::string_view text) {
+        int total = 0;
+        for (char c : text) total += glyph(static_cast<unsigned char>(c)).advance;
+        return total;
+    }
     void metrics(FONTMETRICS& out);
 
 private:
