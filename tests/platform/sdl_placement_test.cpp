@@ -95,15 +95,13 @@ protected:
         if (!haveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is needed (scripts/install-deps.sh)";
         if (GetParam() && (!haveProgram("openbox") || !haveProgram("xprop")))
             GTEST_SKIP() << "openbox and xprop are needed (scripts/install-deps.sh test)";
-        if (const char* display = std::getenv("DISPLAY")) savedDisplay_ = display;
         server_ = std::make_unique<XvfbServer>("640x480x24");
         ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
         if (GetParam()) {
             manager_ = std::make_unique<WindowManager>(server_->display());
             ASSERT_TRUE(manager_->managing()) << "openbox did not start";
         }
-        setenv("DISPLAY", server_->display().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
+        display_.emplace(server_->display());
         unsetenv("ZARP2_SCALE");
         backend_ = pm::createSdlBackend();
         std::string error;
@@ -113,15 +111,11 @@ protected:
         backend_.reset();
         manager_.reset();
         server_.reset();
-        unsetenv("SDL_VIDEODRIVER");
-        if (savedDisplay_)
-            setenv("DISPLAY", savedDisplay_->c_str(), 1);
-        else
-            unsetenv("DISPLAY");
+        display_.reset();
     }
 
-    std::optional<std::string> savedDisplay_;
     std::unique_ptr<XvfbServer> server_;
+    std::optional<UsingXDisplay> display_;
     std::unique_ptr<WindowManager> manager_;
     std::unique_ptr<pm::Backend> backend_;
 };

@@ -24,11 +24,9 @@ class SdlQuit : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         if (!haveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is needed (scripts/install-deps.sh)";
-        if (const char* display = std::getenv("DISPLAY")) savedDisplay_ = display;
         server_ = std::make_unique<XvfbServer>();
         ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
-        setenv("DISPLAY", server_->display().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
+        display_.emplace(server_->display());
         backend_ = pm::createSdlBackend();
         std::string error;
         ASSERT_TRUE(backend_->open(error)) << error;
@@ -51,11 +49,7 @@ protected:
     void TearDown() override {
         backend_.reset();
         server_.reset();
-        unsetenv("SDL_VIDEODRIVER");
-        if (savedDisplay_)
-            setenv("DISPLAY", savedDisplay_->c_str(), 1);
-        else
-            unsetenv("DISPLAY");
+        display_.reset();
     }
 
     // Clicks in SDL's queue, as a flood from the X server leaves them there.
@@ -82,8 +76,8 @@ protected:
         return types;
     }
 
-    std::optional<std::string> savedDisplay_;
     std::unique_ptr<XvfbServer> server_;
+    std::optional<UsingXDisplay> display_;
     std::unique_ptr<pm::Backend> backend_;
     pm::SurfaceId surface_ = 0;
     uint32_t windowId_ = 0;

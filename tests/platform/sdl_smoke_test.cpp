@@ -108,10 +108,9 @@ protected:
         if (!haveProgram("Xvfb") || !haveProgram("xwd") || !haveProgram("xdotool"))
             GTEST_SKIP() << "Xvfb, xwd and xdotool are needed (scripts/install-deps.sh)";
         const ScreenCase& c = GetParam();
-        if (const char* display = std::getenv("DISPLAY")) savedDisplay_ = display;
         server_ = std::make_unique<XvfbServer>(c.screen, c.dpi);
         ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
-        setenv("DISPLAY", server_->display().c_str(), 1);
+        display_.emplace(server_->display());
         if (c.xftDpi) {
             if (!haveProgram("xprop")) GTEST_SKIP() << "xprop is needed to set Xft.dpi (x11-utils)";
             // What a desktop's settings daemon does: the resource database on the root window.
@@ -119,7 +118,6 @@ protected:
                               "\"Xft.antialias:\t1\nXft.dpi:\t" + std::to_string(c.xftDpi) + "\n\"";
             ASSERT_EQ(std::system(set.c_str()), 0);
         }
-        setenv("SDL_VIDEODRIVER", "x11", 1);
         if (c.scaleOverride)
             setenv("ZARP2_SCALE", c.scaleOverride, 1);
         else
@@ -132,11 +130,7 @@ protected:
         backend_.reset();
         server_.reset();
         unsetenv("ZARP2_SCALE");
-        unsetenv("SDL_VIDEODRIVER");
-        if (savedDisplay_)
-            setenv("DISPLAY", savedDisplay_->c_str(), 1);
-        else
-            unsetenv("DISPLAY");
+        display_.reset();
     }
 
     // Events up to and including the first one `done` accepts; empty when none came in a
@@ -169,8 +163,8 @@ protected:
         return shot;
     }
 
-    std::optional<std::string> savedDisplay_;
     std::unique_ptr<XvfbServer> server_;
+    std::optional<UsingXDisplay> display_;
     std::unique_ptr<pm::Backend> backend_;
 };
 

@@ -1,10 +1,12 @@
 // A private X server (Xvfb) for one test: it picks a free display itself, and is stopped like a
-// shutdown would stop it, or killed when it does not go. Also whether a test's programs are there.
+// shutdown would stop it, or killed when it does not go; the display in use while a test runs;
+// and whether a test's programs are there.
 #pragma once
 
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,4 +78,27 @@ public:
 private:
     pid_t pid_ = -1;
     std::string display_;
+};
+
+// While it lives, SDL (on X11) and the X programs a test starts use the given display; after,
+// DISPLAY is what it was and SDL_VIDEODRIVER is unset.
+class UsingXDisplay {
+public:
+    explicit UsingXDisplay(const std::string& display) {
+        if (const char* saved = std::getenv("DISPLAY")) saved_ = saved;
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+    ~UsingXDisplay() {
+        unsetenv("SDL_VIDEODRIVER");
+        if (saved_)
+            setenv("DISPLAY", saved_->c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+    }
+    UsingXDisplay(const UsingXDisplay&) = delete;
+    UsingXDisplay& operator=(const UsingXDisplay&) = delete;
+
+private:
+    std::optional<std::string> saved_;
 };
