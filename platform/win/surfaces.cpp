@@ -60,6 +60,7 @@ void WindowManager::presentChanged(bool finishedOnly) {
     for (HWND h : topLevels_) {
         Window* w = find(h);
         if (!w || !(w->style & WS_VISIBLE)) continue;
+        if (w->surface && !w->pictureChanged) continue; // nothing new to show
         if (finishedOnly && waitsForPaint(h)) continue;
         if (!w->surface) {
             // Made with its first picture, at its size by then: the window appears only once it
