@@ -1,9 +1,15 @@
 // chooseMove on bitboards: the same moves and generator draws, without listing unplayed moves.
 // This file is compiled once for the baseline instruction set and, on x86-64, once more with
-// POPCNT (bitsearch_popcnt.cpp); search.cpp picks one build when the program first searches.
+// POPCNT (bitsearch_popcnt.cpp) and once for CPUs with AVX-512 and its 64-bit popcounts
+// (bitsearch_wide.cpp); search.cpp picks one build when the program first searches. The
+// depth-1 searches, where nearly all the work is, come in two forms: candidate by candidate
+// (leaves_serial.h), and, where the instruction set has 64-bit vector popcounts, several
+// candidates at a time (leaves_batched.h).
 #include "bitboard.h"
 #include "search.h"
 #include "search_variants.h"
+
+#include <algorithm>
 
 #ifndef ZARP2_SEARCH_VARIANT
 #define ZARP2_SEARCH_VARIANT portableSearch
@@ -12,8 +18,8 @@
 namespace ZARP2_SEARCH_VARIANT {
 namespace {
 
-// Every helper has internal linkage inside the build's own namespace, so the two builds never
-// share an out-of-line copy and each one's code is named after its build.
+// Every helper has internal linkage inside the build's own namespace, so the builds never share
+// an out-of-line copy and each one's code is named after its build.
 inline int pieceCount(Bits b)
 {
     return __builtin_popcountll(b);
@@ -119,10 +125,17 @@ inline bool hasTie(Bits mover, const Best& best)
 // The index of the set bit of b that has k set bits above it (k below the number of set bits).
 inline int kthHighestBit(Bits b, int k)
 {
+#ifdef __BMI2__
+    // The instruction that deposits bits into the places of b's set bits, without <immintrin.h>.
+    return lowestBit(__builtin_ia32_pdep_di(bitAt(pieceCount(b) - 1 - k), b));
+#else
     for (; k > 0; k--)
         b ^= bitAt(highestBit(b));
     return highestBit(b);
+#endif
 }
+
+inline void pickAmong(Bits sources, const Best& best, int k, int& from, int& to);
 
 // Entry k of the best moves in evaluation order: pieces from the last cell to the first, and
 // for each piece its destinations from the last to the first.
@@ -139,11 +152,20 @@ inline void pickTied(Bits mover, const Best& best, int k, int& from, int& to)
     Bits near = grow(cloneTargets);
     if (jumpTargets)
         near |= grow(grow(jumpTargets));
+    pickAmong(mover & near, best, k, from, to);
+}
+
+// Entry k of the best moves, when they have two or more destinations, given the pieces near
+// them: every best move starts from one of those.
+inline void pickAmong(Bits sources, const Best& best, int k, int& from, int& to)
+{
+    Bits cloneTargets = best.targets & best.byClone;
+    Bits jumpTargets = best.targets & ~best.byClone;
     // Every piece near the destinations is visited, and the one whose moves hold entry k is
     // kept without a branch: the walk then depends on the board alone, not on the drawn k.
     Bits chosen = 0;
     int within = 0;
-    for (Bits s = mover & near; s; s ^= bitAt(highestBit(s))) {
+    for (Bits s = sources; s; s ^= bitAt(highestBit(s))) {
         int source = highestBit(s);
         Bits t = (cloneTargets & ring1[source]) | (jumpTargets & ring2[source]);
         int n = pieceCount(t);
@@ -231,6 +253,14 @@ struct Generator {
     // The pick among n >= 1 tied moves: nextRandom() % n, the draws counted so far made first,
     // when `needed`; otherwise 0, and a draw counted when n >= 2. Whether a value is needed is
     // chosen without a branch: it is as unpredictable as the positions.
+    // The pick among n >= 2 tied moves: nextRandom() % n, the draws counted so far made first.
+    int draw(int n)
+    {
+        state = nextRandomState(state * skips.factor[skipped] + skips.offset[skipped]);
+        skipped = 0;
+        return remainderBelow(state & 0x7FFFFFFFu, n);
+    }
+
     int pick(bool needed, int n)
     {
         uint32_t drawn = nextRandomState(state * skips.factor[skipped] + skips.offset[skipped]);
@@ -249,104 +279,71 @@ inline void play(Bits& mover, Bits& opponent, int from, int to)
     mover ^= bitAt(from) & ~ring1[to]; // a jump leaves its source
 }
 
-// What the candidates of a depth-1 search came to, by the board searched. The same board is
-// searched many times within one deeper search (reached by the same moves in another order, or
-// by clones onto one cell from different pieces), each time from another generator state. A
-// candidate whose reply is settled adds the same to every such search: whether the reply and the
-// follow-up draw, and its score. Those are kept, one byte per candidate in evaluation order; the
-// others are worked out again. One board per slot, the newest in it. A slot's key has the number
-// of the search that wrote it above the board's bits, and counts only in that search, so a
-// search does the same work whatever was searched before it. (The search runs on one thread;
-// these slots are its only memory besides the generator.)
-constexpr int TRACE_SLOT_BITS = 12;
-constexpr int TRACE_LENGTH = 240;   // candidates kept; a search with more keeps none
-constexpr uint8_t UNSETTLED = 0xFF; // no score reaches 63
-constexpr int TAG_SHIFT = 55;       // above the highest cell, bit 54
-constexpr Bits LAST_TAG = 0x1FF;
-
-struct Trace {
-    Bits mover; // with the search's number above the board's bits; 0: unused
-    Bits opponent;
-    uint8_t outcome[TRACE_LENGTH]; // the score, the reply's draw at bit 6, the follow-up's at 7
-};
-
-Trace traces[1 << TRACE_SLOT_BITS];
-Bits searchTag = 0; // the current search's number, 1 to LAST_TAG
-bool keepTraces = false; // only a search deeper than 1 meets a board twice
-
-// Gives every search a number of its own; after the last one the slots are emptied and the
-// numbers start again.
-void startSearch()
-{
-    searchTag++;
-    if (searchTag > LAST_TAG) {
-        for (Trace& t : traces)
-            t.mover = 0;
-        searchTag = 1;
-    }
-}
-
-inline Trace& traceSlot(Bits mover, Bits opponent)
-{
-    Bits mixed = (mover * 0x9E3779B97F4A7C15ull) ^ (opponent * 0xC2B2AE3D27D4EB4Full);
-    return traces[mixed >> (64 - TRACE_SLOT_BITS)];
-}
-
 // The pieces a move gains its mover at once: those it takes, plus one for a clone.
 inline int gainOf(Bits opponent, int from, int to)
 {
     return pieceCount(opponent & ring1[to]) + ((ring1[to] >> from) & 1 ? 1 : 0);
 }
 
-// A search at depth 1 or more for the mover. Gives the immediate gain of the chosen move (0
+// Up to this many candidates in one search.
+constexpr int MOST_CANDIDATES = 400;
+
+// The best list of one search, kept without branches: whether a candidate beats, ties or trails
+// the best so far is as unpredictable as the positions. A candidate's move is written in the
+// next free entry either way and counts only when it ties or beats; a better score first
+// empties the list.
+struct BestList {
+    uint8_t from[MOST_CANDIDATES];
+    uint8_t to[MOST_CANDIDATES];
+    int count = 0;
+    int score = -1;
+
+    void consider(int candidateScore, int source, int target)
+    {
+        int better = candidateScore > score;
+        count &= better - 1;
+        from[count] = (uint8_t)source;
+        to[count] = (uint8_t)target;
+        count += candidateScore >= score;
+        score = better ? candidateScore : score;
+    }
+
+    // The draw among the best moves, once every candidate's draws are made; gives the chosen
+    // move's immediate gain (0 when there is none) and the move in from/to (-1 if none).
+    int choose(Bits opponent, int& chosenFrom, int& chosenTo)
+    {
+        if (count == 0) {
+            chosenFrom = chosenTo = -1;
+            return 0;
+        }
+        int k = count >= 2 ? nextRandom() % count : 0;
+        chosenFrom = from[k];
+        chosenTo = to[k];
+        return gainOf(opponent, chosenFrom, chosenTo);
+    }
+};
+
+#if defined(__AVX512F__) && defined(__AVX512VPOPCNTDQ__)
+#include "leaves_batched.h"
+#else
+#include "leaves_serial.h"
+#endif
+
+// A search at depth 2 or more for the mover. Gives the immediate gain of the chosen move (0
 // when there is none, which leaves the board as it is), and the move in from/to (-1 if none).
 int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chosenTo)
 {
-    uint8_t bestFrom[400];
-    uint8_t bestTo[400];
-    int bestCount = 0;
-    int bestScore = -1;
     Bits empty = ALL_CELLS & ~(mover | opponent);
     Generator generator;
-    // Without branches: whether a candidate beats, ties or trails the best so far is as
-    // unpredictable as the positions. Its move is written in the next free entry either way and
-    // counts only when it ties or beats; a better score first empties the list.
-    auto considerCandidate = [&](int score, int source, int target) {
-        int better = score > bestScore;
-        bestCount &= better - 1;
-        bestFrom[bestCount] = (uint8_t)source;
-        bestTo[bestCount] = (uint8_t)target;
-        bestCount += score >= bestScore;
-        bestScore = better ? score : bestScore;
-    };
-    // Depth 1: what this board's candidates came to the last time, or room to keep it.
-    Trace unkept;
-    Trace* trace = &unkept;
-    bool replay = false;
-    int candidate = 0;
-    if (depth == 1 && keepTraces) {
-        trace = &traceSlot(mover, opponent);
-        Bits key = mover | searchTag << TAG_SHIFT;
-        replay = trace->mover == key && trace->opponent == opponent;
-        trace->mover = key;
-        trace->opponent = opponent;
-    }
-
+    BestList best;
     for (Bits s = mover; s; s ^= bitAt(highestBit(s))) {
         int source = highestBit(s);
         for (Bits t = (ring1[source] | ring2[source]) & empty; t; t ^= bitAt(highestBit(t))) {
             int target = highestBit(t);
-            if (replay && trace->outcome[candidate] != UNSETTLED) {
-                int outcome = trace->outcome[candidate++];
-                generator.skip(((outcome >> 6) & 1) + (outcome >> 7));
-                considerCandidate(outcome & 63, source, target);
-                continue;
-            }
             Bits own = mover, other = opponent;
             play(own, other, source, target);
 
-            // The opponent's depth-0 reply. It is settled when the board after it does not depend
-            // on the draw: one best move or none, or clones onto a single cell.
+            // The opponent's depth-0 reply, drawn when the board after it depends on the draw.
             Best reply = bestTargets(other, own);
             int tied = reply.gain < 0 ? 0 : tiedMoves(other, reply);
             Bits targets = reply.targets;
@@ -357,36 +354,16 @@ int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chose
                 play(other, own, replyFrom, replyTo);
             }
 
-            int score;
-            if (depth == 1) {
-                Best followUp = bestTargets(own, other);
-                bool draws = followUp.gain >= 0 && hasTie(own, followUp);
-                generator.skip(draws);
-                score = pieceCount(own) + (followUp.gain < 0 ? 0 : followUp.gain);
-                if (candidate < TRACE_LENGTH)
-                    trace->outcome[candidate] =
-                        settled ? (uint8_t)(score | (tied >= 2) << 6 | draws << 7) : UNSETTLED;
-            } else {
-                int f, g;
-                generator.settle();
-                score = pieceCount(own) + searchDeep(own, other, depth - 1, f, g);
-                generator.state = randomState;
-            }
-            considerCandidate(score, source, target);
-            candidate++;
+            int f, g;
+            generator.settle();
+            int gain = depth == 2 ? searchLeaves(own, other, f, g)
+                                  : searchDeep(own, other, depth - 1, f, g);
+            generator.state = randomState;
+            best.consider(pieceCount(own) + gain, source, target);
         }
     }
-    if (candidate > TRACE_LENGTH)
-        trace->mover = 0; // too many candidates to keep
     generator.settle();
-    if (bestCount == 0) {
-        chosenFrom = chosenTo = -1;
-        return 0;
-    }
-    int k = bestCount >= 2 ? nextRandom() % bestCount : 0;
-    chosenFrom = bestFrom[k];
-    chosenTo = bestTo[k];
-    return gainOf(opponent, chosenFrom, chosenTo);
+    return best.choose(opponent, chosenFrom, chosenTo);
 }
 
 } // namespace
@@ -404,9 +381,7 @@ void chooseMove(const SearchBoard& given, int32_t side, int32_t depth, Move& res
         }
     }
     int from = -1, to = -1;
-    keepTraces = depth >= 2;
-    if (keepTraces)
-        startSearch();
+    startSearch(depth);
     if (depth == 0) {
         Best best = bestTargets(mover, opponent);
         if (best.gain >= 0) {
@@ -414,6 +389,8 @@ void chooseMove(const SearchBoard& given, int32_t side, int32_t depth, Move& res
             pickTied(mover, best, tied >= 2 ? nextRandom() % tied : 0, from, to);
         }
     }
+    else if (depth == 1)
+        searchLeaves(mover, opponent, from, to);
     else
         searchDeep(mover, opponent, depth, from, to);
     if (from < 0) {

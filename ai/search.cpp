@@ -15,10 +15,23 @@ bool cpuHasPopcnt()
 }
 #endif
 
+#if defined(__x86_64__) && defined(ZARP2_SEARCH_WIDE)
+// The x86-64-v4 level (AVX-512 F, BW, CD, DQ and VL with the operating system keeping their
+// registers, and everything of the levels below) and AVX-512's 64-bit popcounts.
+bool cpuHasWideVectors()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("x86-64-v4") && __builtin_cpu_supports("avx512vpopcntdq");
+}
+#endif
+
 const SearchVariant variants[] = {
     {"portable", portableSearch::chooseMove, true},
 #if defined(__x86_64__) && defined(ZARP2_SEARCH_POPCNT)
     {"popcnt", popcntSearch::chooseMove, cpuHasPopcnt()},
+#endif
+#if defined(__x86_64__) && defined(ZARP2_SEARCH_WIDE)
+    {"avx512", wideSearch::chooseMove, cpuHasWideVectors()},
 #endif
 };
 

@@ -1,4 +1,5 @@
-// The builds of the bitboard search in this program: one for every CPU, one for x86-64 with POPCNT.
+// The builds of the bitboard search in this program: one for every CPU, and on x86-64 one with
+// POPCNT and one with AVX-512 and its 64-bit popcounts.
 #pragma once
 
 #include "search.h"
@@ -11,6 +12,12 @@ void chooseMove(const SearchBoard& given, int32_t side, int32_t depth, Move& res
 
 #if defined(__x86_64__) && defined(ZARP2_SEARCH_POPCNT)
 namespace popcntSearch {
+void chooseMove(const SearchBoard& given, int32_t side, int32_t depth, Move& result);
+}
+#endif
+
+#if defined(__x86_64__) && defined(ZARP2_SEARCH_WIDE)
+namespace wideSearch {
 void chooseMove(const SearchBoard& given, int32_t side, int32_t depth, Move& result);
 }
 #endif
