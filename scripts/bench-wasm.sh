@@ -21,15 +21,18 @@ mkdir -p "$out"
 common=(-std=c++20 -O3 -Wall -Wextra -Werror -I"$root" -I"$root/ai" -I"$root/platform/include")
 search=("$root/ai/search.cpp" "$root/ai/bitsearch.cpp" "$root/tests/bench/speed/search_speed.cpp")
 
-# Native: the program's own builds of the search, POPCNT chosen at run time where the CPU has it.
+# Native: the program's own builds of the search, the POPCNT or the AVX-512 one chosen at run
+# time where the CPU has it.
 native=("${search[@]}")
 native_flags=()
 case "$(uname -m)" in
 x86_64)
     "${CXX:-c++}" "${common[@]}" -mpopcnt -DZARP2_SEARCH_POPCNT -c "$root/ai/bitsearch_popcnt.cpp" \
         -o "$out/bitsearch_popcnt.o"
-    native+=("$out/bitsearch_popcnt.o")
-    native_flags=(-DZARP2_SEARCH_POPCNT)
+    "${CXX:-c++}" "${common[@]}" -march=x86-64-v4 -mavx512vpopcntdq -DZARP2_SEARCH_WIDE \
+        -c "$root/ai/bitsearch_wide.cpp" -o "$out/bitsearch_wide.o"
+    native+=("$out/bitsearch_popcnt.o" "$out/bitsearch_wide.o")
+    native_flags=(-DZARP2_SEARCH_POPCNT -DZARP2_SEARCH_WIDE)
     ;;
 esac
 "${CXX:-c++}" "${common[@]}" "${native_flags[@]}" "${native[@]}" -o "$out/search_speed"
