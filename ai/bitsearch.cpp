@@ -256,14 +256,14 @@ struct Generator {
     // The pick among n >= 2 tied moves: nextRandom() % n, the draws counted so far made first.
     int draw(int n)
     {
-        state = nextRandomState(state * skips.factor[skipped] + skips.offset[skipped]);
+        state = state * skips.factor[skipped + 1] + skips.offset[skipped + 1];
         skipped = 0;
         return remainderBelow(state & 0x7FFFFFFFu, n);
     }
 
     int pick(bool needed, int n)
     {
-        uint32_t drawn = nextRandomState(state * skips.factor[skipped] + skips.offset[skipped]);
+        uint32_t drawn = state * skips.factor[skipped + 1] + skips.offset[skipped + 1];
         int k = remainderBelow(drawn & 0x7FFFFFFFu, n);
         state = needed ? drawn : state;
         skipped = needed ? 0 : skipped + (n >= 2);
