@@ -135,11 +135,48 @@ inline int kthHighestBit(Bits b, int k)
 #endif
 }
 
-inline void pickAmong(Bits sources, const Best& best, int k, int& from, int& to);
+// The index of the set bit of b that has k set bits below it (k below the number of set bits).
+inline int kthLowestBit(Bits b, int k)
+{
+#ifdef __BMI2__
+    return lowestBit(__builtin_ia32_pdep_di(bitAt(k), b));
+#else
+    for (; k > 0; k--)
+        b &= b - 1;
+    return lowestBit(b);
+#endif
+}
 
-// Entry k of the best moves in evaluation order: pieces from the last cell to the first, and
+// Entry k of the n best moves, when they have two or more destinations, given the pieces near
+// them: every best move starts from one of those. In evaluation order the pieces go from the
+// last cell to the first, and each piece's destinations too; the pieces are walked the other
+// way, from the first cell, as counting down from the last entry, since taking the lowest of a
+// set of bits is a quicker step than taking the highest. Every piece is visited, and the one
+// whose moves hold the entry is kept without a branch: the walk then depends on the board alone,
+// not on the drawn k.
+inline void pickAmong(Bits sources, const Best& best, int n, int k, int& from, int& to)
+{
+    Bits cloneTargets = best.targets & best.byClone;
+    Bits jumpTargets = best.targets & ~best.byClone;
+    int fromEnd = n - 1 - k;
+    Bits chosen = 0;
+    int within = 0;
+    for (Bits s = sources; s; s &= s - 1) {
+        int source = lowestBit(s);
+        Bits t = (cloneTargets & ring1[source]) | (jumpTargets & ring2[source]);
+        int count = pieceCount(t);
+        bool here = (unsigned)fromEnd < (unsigned)count;
+        from = here ? source : from;
+        chosen = here ? t : chosen;
+        within = here ? fromEnd : within;
+        fromEnd -= count;
+    }
+    to = kthLowestBit(chosen, within);
+}
+
+// Entry k of the n best moves in evaluation order: pieces from the last cell to the first, and
 // for each piece its destinations from the last to the first.
-inline void pickTied(Bits mover, const Best& best, int k, int& from, int& to)
+inline void pickTied(Bits mover, const Best& best, int n, int k, int& from, int& to)
 {
     if (!(best.targets & (best.targets - 1))) {
         // One destination: each source gives one move.
@@ -152,30 +189,7 @@ inline void pickTied(Bits mover, const Best& best, int k, int& from, int& to)
     Bits near = grow(cloneTargets);
     if (jumpTargets)
         near |= grow(grow(jumpTargets));
-    pickAmong(mover & near, best, k, from, to);
-}
-
-// Entry k of the best moves, when they have two or more destinations, given the pieces near
-// them: every best move starts from one of those.
-inline void pickAmong(Bits sources, const Best& best, int k, int& from, int& to)
-{
-    Bits cloneTargets = best.targets & best.byClone;
-    Bits jumpTargets = best.targets & ~best.byClone;
-    // Every piece near the destinations is visited, and the one whose moves hold entry k is
-    // kept without a branch: the walk then depends on the board alone, not on the drawn k.
-    Bits chosen = 0;
-    int within = 0;
-    for (Bits s = sources; s; s ^= bitAt(highestBit(s))) {
-        int source = highestBit(s);
-        Bits t = (cloneTargets & ring1[source]) | (jumpTargets & ring2[source]);
-        int n = pieceCount(t);
-        bool here = (unsigned)k < (unsigned)n;
-        from = here ? source : from;
-        chosen = here ? t : chosen;
-        within = here ? k : within;
-        k -= n;
-    }
-    to = kthHighestBit(chosen, within);
+    pickAmong(mover & near, best, n, k, from, to);
 }
 
 // value % n for 1 <= n <= 499 and a 31-bit value, taken with a multiplication by a stored
@@ -350,7 +364,7 @@ int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chose
             bool settled = tied <= 1 || (!(targets & (targets - 1)) && (targets & reply.byClone));
             if (tied > 0) {
                 int replyFrom = 0, replyTo = 0;
-                pickTied(other, reply, generator.pick(!settled, tied), replyFrom, replyTo);
+                pickTied(other, reply, tied, generator.pick(!settled, tied), replyFrom, replyTo);
                 play(other, own, replyFrom, replyTo);
             }
 
@@ -386,7 +400,7 @@ void chooseMove(const SearchBoard& given, int32_t side, int32_t depth, Move& res
         Best best = bestTargets(mover, opponent);
         if (best.gain >= 0) {
             int tied = tiedMoves(mover, best);
-            pickTied(mover, best, tied >= 2 ? nextRandom() % tied : 0, from, to);
+            pickTied(mover, best, tied, tied >= 2 ? nextRandom() % tied : 0, from, to);
         }
     }
     else if (depth == 1)

@@ -181,7 +181,7 @@ int searchLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenTo)
         int replyFrom = 0, replyTo = 0;
         Bits sources = leaves.replySources[c];
         if (reply.targets & (reply.targets - 1)) {
-            pickAmong(sources, reply, k, replyFrom, replyTo);
+            pickAmong(sources, reply, tied, k, replyFrom, replyTo);
         } else {
             replyTo = lowestBit(reply.targets);
             replyFrom = kthHighestBit(sources, k);

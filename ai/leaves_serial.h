@@ -88,7 +88,7 @@ int searchLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenTo)
             bool settled = tied <= 1 || (!(targets & (targets - 1)) && (targets & reply.byClone));
             if (tied > 0) {
                 int replyFrom = 0, replyTo = 0;
-                pickTied(other, reply, generator.pick(!settled, tied), replyFrom, replyTo);
+                pickTied(other, reply, tied, generator.pick(!settled, tied), replyFrom, replyTo);
                 play(other, own, replyFrom, replyTo);
             }
 
