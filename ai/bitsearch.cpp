@@ -79,12 +79,13 @@ inline Best bestTargets(Bits mover, Bits opponent)
 
     // Narrow the destinations to the highest gain bit by bit, without branches: which bits
     // survive is as unpredictable as the positions. A plane keeps the destinations that have its
-    // bit set, if there are any, and leaves them all otherwise.
+    // bit set, if there are any, and leaves them all otherwise. (The choice is a conditional
+    // move, one step on the chain from plane to plane.)
     Bits m = reach;
     auto narrow = [&m](Bits plane) {
         Bits keep = m & plane;
         Bits found = keep != 0;
-        m = keep | (m & (found - 1));
+        m = found ? keep : m;
         return found;
     };
     Bits found3 = narrow(g.b3);
