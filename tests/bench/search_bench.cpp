@@ -66,21 +66,25 @@ std::string runName(const char* kind, int depth, size_t index)
     return name;
 }
 
-// The portable build of the fast search, when the program also has a faster one it prefers here.
-ChooseMoveFunction portableBuild()
+// The builds of the fast search that run here besides the one chooseMove uses (the last that
+// runs here), the portable one first.
+std::vector<SearchVariant> otherBuilds()
 {
-    for (int i = 1; i < searchVariantCount(); i++)
+    std::vector<SearchVariant> others;
+    for (int i = 0; i < searchVariantCount(); i++)
         if (searchVariant(i).runsHere)
-            return searchVariant(0).choose;
-    return nullptr;
+            others.push_back(searchVariant(i));
+    if (!others.empty())
+        others.pop_back();
+    return others;
 }
 
 // Every search must give the same move and the same generator state on every position.
 int countDifferences(const std::vector<Position>& corpus, const std::vector<int>& depths)
 {
     std::vector<ChooseMoveFunction> fast = {chooseMove};
-    if (ChooseMoveFunction portable = portableBuild())
-        fast.push_back(portable);
+    for (const SearchVariant& build : otherBuilds())
+        fast.push_back(build.choose);
     int differences = 0;
     for (size_t i = 0; i < corpus.size(); i++) {
         for (int depth : depths) {
@@ -146,9 +150,9 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(runName("fast", depth, i).c_str(), runSearch, &corpus[i],
                                          depth, chooseMove)
                 ->Unit(unit);
-            if (ChooseMoveFunction portable = portableBuild())
-                benchmark::RegisterBenchmark(runName("portable", depth, i).c_str(), runSearch,
-                                             &corpus[i], depth, portable)
+            for (const SearchVariant& build : otherBuilds())
+                benchmark::RegisterBenchmark(runName(build.name, depth, i).c_str(), runSearch,
+                                             &corpus[i], depth, build.choose)
                     ->Unit(unit);
         }
     }
@@ -161,7 +165,8 @@ int main(int argc, char** argv)
     for (int depth : depths)
         std::printf("   d%d literal/fast", depth);
     std::printf("\n");
-    std::map<int, std::vector<double>> ratios, portableRatios, fastTimes;
+    std::map<int, std::vector<double>> ratios, fastTimes;
+    std::map<std::string, std::map<int, std::vector<double>>> buildRatios;
     double slowest = 0;
     size_t slowestIndex = 0;
     for (size_t i = 0; i < corpus.size(); i++) {
@@ -176,9 +181,11 @@ int main(int argc, char** argv)
             double ratio = lit->second / fast->second;
             ratios[depth].push_back(ratio);
             fastTimes[depth].push_back(fast->second);
-            auto portable = reporter.seconds.find(runName("portable", depth, i));
-            if (portable != reporter.seconds.end())
-                portableRatios[depth].push_back(lit->second / portable->second);
+            for (const SearchVariant& build : otherBuilds()) {
+                auto other = reporter.seconds.find(runName(build.name, depth, i));
+                if (other != reporter.seconds.end())
+                    buildRatios[build.name][depth].push_back(lit->second / other->second);
+            }
             std::printf("   %15.1f", ratio);
             if (depth == depths.back() && fast->second > slowest) {
                 slowest = fast->second;
@@ -187,12 +194,19 @@ int main(int argc, char** argv)
         }
         std::printf("\n");
     }
+    for (int i = searchVariantCount() - 1; i >= 0; i--) {
+        if (searchVariant(i).runsHere) {
+            std::printf("fast: the %s build, which chooseMove uses on this CPU\n", searchVariant(i).name);
+            break;
+        }
+    }
     for (auto& [depth, values] : ratios) {
         std::printf("median ratio at depth %d: %.1f (%zu positions), median fast search %.4g ms\n",
                     depth, median(values), values.size(), median(fastTimes[depth]) * 1000);
-        if (!portableRatios[depth].empty())
-            std::printf("  the portable build (no POPCNT): median ratio %.1f\n",
-                        median(portableRatios[depth]));
+        for (const SearchVariant& build : otherBuilds())
+            if (!buildRatios[build.name][depth].empty())
+                std::printf("  the %s build: median ratio %.1f\n", build.name,
+                            median(buildRatios[build.name][depth]));
     }
     if (slowest > 0)
         std::printf("slowest fast search at depth %d: %.4g ms (position %zu)\n", depths.back(),
