@@ -59,16 +59,18 @@ constexpr int LEAF_GROUP = 8;
 constexpr int LEAF_ROOM = MOST_CANDIDATES + LEAF_GROUP;
 
 // The candidates of a depth-1 search, in evaluation order: each move, and what evaluateLeaves
-// found. One set for the program: a depth-1 search calls no other.
+// found. One set for the program: a depth-1 search calls no other. Every value is as wide as a
+// board (a cell as its bit, a yes or no as a mask of all ones or none), since the compiler takes
+// several boards at once in one instruction only where all the values of the loop are as wide.
 struct Leaves {
     Bits from[LEAF_ROOM]; // the source's bit
     Bits to[LEAF_ROOM];   // the destination's bit
     Bits own[LEAF_ROOM];   // the searching side's pieces after the move
     Bits other[LEAF_ROOM]; // the opponent's
-    Bits outcome[LEAF_ROOM]; // as a trace keeps it, or UNSETTLED
+    Bits outcome[LEAF_ROOM]; // the byte described at UNSETTLED, or UNSETTLED
     Bits replyTargets[LEAF_ROOM];
     Bits replyByClone[LEAF_ROOM];
-    Bits tied[LEAF_ROOM];
+    Bits tied[LEAF_ROOM];         // the number of tied replies, or 0 to leave it to tiedMoves
     Bits replySources[LEAF_ROOM]; // the pieces the reply's best moves start from
     Bits ownAfter[LEAF_ROOM];     // the board after a settled reply
     Bits otherAfter[LEAF_ROOM];
