@@ -294,6 +294,30 @@ inline void play(Bits& mover, Bits& opponent, int from, int to)
     mover ^= bitAt(from) & ~ring1[to]; // a jump leaves its source
 }
 
+// The opponent's depth-0 reply to a candidate, played on the board. It is settled when the board
+// after it does not depend on the draw: one best move or none, or clones onto a single cell; it
+// is drawn from the generator otherwise. Gives the number of tied replies, and whether the reply
+// was settled.
+inline int playReply(Bits& own, Bits& other, Generator& generator, bool& settled)
+{
+    Best reply = bestTargets(other, own);
+    int tied = reply.gain < 0 ? 0 : tiedMoves(other, reply);
+    Bits targets = reply.targets;
+    settled = tied <= 1 || (!(targets & (targets - 1)) && (targets & reply.byClone));
+    if (tied > 0) {
+        int replyFrom = 0, replyTo = 0;
+        pickTied(other, reply, tied, generator.pick(!settled, tied), replyFrom, replyTo);
+        play(other, own, replyFrom, replyTo);
+    }
+    return tied;
+}
+
+inline int playReply(Bits& own, Bits& other, Generator& generator)
+{
+    bool settled;
+    return playReply(own, other, generator, settled);
+}
+
 // The pieces a move gains its mover at once: those it takes, plus one for a clone.
 inline int gainOf(Bits opponent, int from, int to)
 {
@@ -358,17 +382,7 @@ int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chose
             Bits own = mover, other = opponent;
             play(own, other, source, target);
 
-            // The opponent's depth-0 reply, drawn when the board after it depends on the draw.
-            Best reply = bestTargets(other, own);
-            int tied = reply.gain < 0 ? 0 : tiedMoves(other, reply);
-            Bits targets = reply.targets;
-            bool settled = tied <= 1 || (!(targets & (targets - 1)) && (targets & reply.byClone));
-            if (tied > 0) {
-                int replyFrom = 0, replyTo = 0;
-                pickTied(other, reply, tied, generator.pick(!settled, tied), replyFrom, replyTo);
-                play(other, own, replyFrom, replyTo);
-            }
-
+            playReply(own, other, generator);
             int f, g;
             generator.settle();
             int gain = depth == 2 ? searchLeaves(own, other, f, g)

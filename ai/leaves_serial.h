@@ -80,17 +80,8 @@ int searchLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenTo)
             Bits own = mover, other = opponent;
             play(own, other, source, target);
 
-            // The opponent's depth-0 reply. It is settled when the board after it does not depend
-            // on the draw: one best move or none, or clones onto a single cell.
-            Best reply = bestTargets(other, own);
-            int tied = reply.gain < 0 ? 0 : tiedMoves(other, reply);
-            Bits targets = reply.targets;
-            bool settled = tied <= 1 || (!(targets & (targets - 1)) && (targets & reply.byClone));
-            if (tied > 0) {
-                int replyFrom = 0, replyTo = 0;
-                pickTied(other, reply, tied, generator.pick(!settled, tied), replyFrom, replyTo);
-                play(other, own, replyFrom, replyTo);
-            }
+            bool settled;
+            int tied = playReply(own, other, generator, settled);
 
             Best followUp = bestTargets(own, other);
             bool draws = followUp.gain >= 0 && hasTie(own, followUp);
