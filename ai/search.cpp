@@ -16,12 +16,18 @@ bool cpuHasPopcnt()
 #endif
 
 #if defined(__x86_64__) && defined(ZARP2_SEARCH_WIDE)
-// The x86-64-v4 level (AVX-512 F, BW, CD, DQ and VL with the operating system keeping their
-// registers, and everything of the levels below) and AVX-512's 64-bit popcounts.
+// Every instruction set that bitsearch_wide.cpp is compiled for (ai/CMakeLists.txt). The
+// AVX-512 ones count only where the operating system keeps their registers, which the run-time
+// library checks too.
 bool cpuHasWideVectors()
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("x86-64-v4") && __builtin_cpu_supports("avx512vpopcntdq");
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("avx512dq") &&
+           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vpopcntdq") &&
+           __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") &&
+           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+           __builtin_cpu_supports("popcnt");
 }
 #endif
 

@@ -29,7 +29,8 @@ case "$(uname -m)" in
 x86_64)
     "${CXX:-c++}" "${common[@]}" -mpopcnt -DZARP2_SEARCH_POPCNT -c "$root/ai/bitsearch_popcnt.cpp" \
         -o "$out/bitsearch_popcnt.o"
-    "${CXX:-c++}" "${common[@]}" -march=x86-64-v4 -mavx512vpopcntdq -DZARP2_SEARCH_WIDE \
+    "${CXX:-c++}" "${common[@]}" -mavx512f -mavx512bw -mavx512cd -mavx512dq -mavx512vl \
+        -mavx512vpopcntdq -mavx2 -mfma -mbmi -mbmi2 -mpopcnt -DZARP2_SEARCH_WIDE \
         -c "$root/ai/bitsearch_wide.cpp" -o "$out/bitsearch_wide.o"
     native+=("$out/bitsearch_popcnt.o" "$out/bitsearch_wide.o")
     native_flags=(-DZARP2_SEARCH_POPCNT -DZARP2_SEARCH_WIDE)
