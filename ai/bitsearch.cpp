@@ -223,7 +223,8 @@ inline int remainderBelow(uint32_t value, int n)
 }
 #endif
 
-// Up to this many draws at once: two for each of the at most 396 candidates of a search.
+// Up to this many draws at once: two for each of the at most 396 candidates of a search, and
+// the one being made.
 constexpr int MOST_SKIPPED = 800;
 
 // The generator's step taken n times, as one step: state * factor[n] + offset[n] (mod 2^32).
@@ -265,20 +266,23 @@ struct Generator {
         randomState = state;
     }
 
-    // The pick among n >= 1 tied moves: nextRandom() % n, the draws counted so far made first,
-    // when `needed`; otherwise 0, and a draw counted when n >= 2. Whether a value is needed is
-    // chosen without a branch: it is as unpredictable as the positions.
+    // The state after the draws counted so far and one more, in one step.
+    uint32_t nextState() const { return state * skips.factor[skipped + 1] + skips.offset[skipped + 1]; }
+
     // The pick among n >= 2 tied moves: nextRandom() % n, the draws counted so far made first.
     int draw(int n)
     {
-        state = state * skips.factor[skipped + 1] + skips.offset[skipped + 1];
+        state = nextState();
         skipped = 0;
         return remainderBelow(state & 0x7FFFFFFFu, n);
     }
 
+    // The pick among n >= 1 tied moves: nextRandom() % n, the draws counted so far made first,
+    // when `needed`; otherwise 0, and a draw counted when n >= 2. Whether a value is needed is
+    // chosen without a branch: it is as unpredictable as the positions.
     int pick(bool needed, int n)
     {
-        uint32_t drawn = state * skips.factor[skipped + 1] + skips.offset[skipped + 1];
+        uint32_t drawn = nextState();
         int k = remainderBelow(drawn & 0x7FFFFFFFu, n);
         state = needed ? drawn : state;
         skipped = needed ? 0 : skipped + (n >= 2);
