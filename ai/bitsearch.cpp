@@ -175,22 +175,38 @@ inline void pickAmong(Bits sources, const Best& best, int n, int k, int& from, i
     to = kthLowestBit(chosen, within);
 }
 
-// Entry k of the n best moves in evaluation order: pieces from the last cell to the first, and
-// for each piece its destinations from the last to the first.
-inline void pickTied(Bits mover, const Best& best, int n, int k, int& from, int& to)
+// Entry k of the n best moves in evaluation order, given the pieces they start from
+// (tiedSources): pieces from the last cell to the first, and for each piece its destinations
+// from the last to the first.
+inline void pickFrom(Bits sources, const Best& best, int n, int k, int& from, int& to)
 {
     if (!(best.targets & (best.targets - 1))) {
         // One destination: each source gives one move.
         to = lowestBit(best.targets);
-        from = kthHighestBit(sourcesOf(mover, best, to), k);
+        from = kthHighestBit(sources, k);
         return;
     }
+    pickAmong(sources, best, n, k, from, to);
+}
+
+// The mover's pieces that the best moves start from: those of the one destination, or, with
+// several, every piece near them.
+inline Bits tiedSources(Bits mover, const Best& best)
+{
+    if (!(best.targets & (best.targets - 1)))
+        return sourcesOf(mover, best, lowestBit(best.targets));
     Bits cloneTargets = best.targets & best.byClone;
     Bits jumpTargets = best.targets & ~best.byClone;
     Bits near = grow(cloneTargets);
     if (jumpTargets)
         near |= grow(grow(jumpTargets));
-    pickAmong(mover & near, best, n, k, from, to);
+    return mover & near;
+}
+
+// Entry k of the n best moves of the mover in evaluation order.
+inline void pickTied(Bits mover, const Best& best, int n, int k, int& from, int& to)
+{
+    pickFrom(tiedSources(mover, best), best, n, k, from, to);
 }
 
 // value % n for 1 <= n <= 499 and a 31-bit value, taken with a multiplication by a stored

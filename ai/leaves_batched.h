@@ -71,7 +71,7 @@ struct Leaves {
     Bits replyTargets[LEAF_ROOM];
     Bits replyByClone[LEAF_ROOM];
     Bits tied[LEAF_ROOM];         // the number of tied replies, or 0 to leave it to tiedMoves
-    Bits replySources[LEAF_ROOM]; // the pieces the reply's best moves start from
+    Bits replySources[LEAF_ROOM]; // the pieces the reply's best moves start from, as tiedSources
     Bits ownAfter[LEAF_ROOM];     // the board after a settled reply
     Bits otherAfter[LEAF_ROOM];
 };
@@ -181,13 +181,7 @@ int searchLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenTo)
         int tied = leaves.tied[c] ? (int)leaves.tied[c] : tiedMoves(other, reply);
         int k = generator.draw(tied);
         int replyFrom = 0, replyTo = 0;
-        Bits sources = leaves.replySources[c];
-        if (reply.targets & (reply.targets - 1)) {
-            pickAmong(sources, reply, tied, k, replyFrom, replyTo);
-        } else {
-            replyTo = lowestBit(reply.targets);
-            replyFrom = kthHighestBit(sources, k);
-        }
+        pickFrom(leaves.replySources[c], reply, tied, k, replyFrom, replyTo);
         play(other, own, replyFrom, replyTo);
         Best followUp = bestTargets(own, other);
         generator.skip(followUp.gain >= 0 && hasTie(own, followUp));
