@@ -332,12 +332,6 @@ inline int playReply(Bits& own, Bits& other, Generator& generator, bool& settled
     return tied;
 }
 
-inline int playReply(Bits& own, Bits& other, Generator& generator)
-{
-    bool settled;
-    return playReply(own, other, generator, settled);
-}
-
 // The pieces a move gains its mover at once: those it takes, plus one for a clone.
 inline int gainOf(Bits opponent, int from, int to)
 {
@@ -402,7 +396,8 @@ int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chose
             Bits own = mover, other = opponent;
             play(own, other, source, target);
 
-            playReply(own, other, generator);
+            bool settled;
+            playReply(own, other, generator, settled);
             int f, g;
             generator.settle();
             int gain = depth == 2 ? searchLeaves(own, other, f, g)
