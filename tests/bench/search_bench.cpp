@@ -66,24 +66,23 @@ std::string runName(const char* kind, int depth, size_t index)
     return name;
 }
 
-// The builds of the fast search that run here besides the one chooseMove uses (the last that
-// runs here), the portable one first.
-std::vector<SearchVariant> otherBuilds()
+// The builds of the fast search that run here, the portable one first. The last of them is the
+// one chooseMove uses.
+std::vector<SearchVariant> buildsHere()
 {
-    std::vector<SearchVariant> others;
+    std::vector<SearchVariant> builds;
     for (int i = 0; i < searchVariantCount(); i++)
         if (searchVariant(i).runsHere)
-            others.push_back(searchVariant(i));
-    if (!others.empty())
-        others.pop_back();
-    return others;
+            builds.push_back(searchVariant(i));
+    return builds;
 }
 
 // Every search must give the same move and the same generator state on every position.
-int countDifferences(const std::vector<Position>& corpus, const std::vector<int>& depths)
+int countDifferences(const std::vector<Position>& corpus, const std::vector<int>& depths,
+                     const std::vector<SearchVariant>& others)
 {
     std::vector<ChooseMoveFunction> fast = {chooseMove};
-    for (const SearchVariant& build : otherBuilds())
+    for (const SearchVariant& build : others)
         fast.push_back(build.choose);
     int differences = 0;
     for (size_t i = 0; i < corpus.size(); i++) {
@@ -139,7 +138,10 @@ int main(int argc, char** argv)
     if (!loadCorpus(corpusPath, corpus) || corpus.empty())
         return 2;
 
-    int differences = countDifferences(corpus, depths);
+    std::vector<SearchVariant> others = buildsHere();
+    const SearchVariant chosen = others.back();
+    others.pop_back(); // timed as "fast"
+    int differences = countDifferences(corpus, depths, others);
 
     for (int depth : depths) {
         for (size_t i = 0; i < corpus.size(); i++) {
@@ -150,7 +152,7 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(runName("fast", depth, i).c_str(), runSearch, &corpus[i],
                                          depth, chooseMove)
                 ->Unit(unit);
-            for (const SearchVariant& build : otherBuilds())
+            for (const SearchVariant& build : others)
                 benchmark::RegisterBenchmark(runName(build.name, depth, i).c_str(), runSearch,
                                              &corpus[i], depth, build.choose)
                     ->Unit(unit);
@@ -181,7 +183,7 @@ int main(int argc, char** argv)
             double ratio = lit->second / fast->second;
             ratios[depth].push_back(ratio);
             fastTimes[depth].push_back(fast->second);
-            for (const SearchVariant& build : otherBuilds()) {
+            for (const SearchVariant& build : others) {
                 auto other = reporter.seconds.find(runName(build.name, depth, i));
                 if (other != reporter.seconds.end())
                     buildRatios[build.name][depth].push_back(lit->second / other->second);
@@ -194,16 +196,11 @@ int main(int argc, char** argv)
         }
         std::printf("\n");
     }
-    for (int i = searchVariantCount() - 1; i >= 0; i--) {
-        if (searchVariant(i).runsHere) {
-            std::printf("fast: the %s build, which chooseMove uses on this CPU\n", searchVariant(i).name);
-            break;
-        }
-    }
+    std::printf("fast: the %s build, which chooseMove uses on this CPU\n", chosen.name);
     for (auto& [depth, values] : ratios) {
         std::printf("median ratio at depth %d: %.1f (%zu positions), median fast search %.4g ms\n",
                     depth, median(values), values.size(), median(fastTimes[depth]) * 1000);
-        for (const SearchVariant& build : otherBuilds())
+        for (const SearchVariant& build : others)
             if (!buildRatios[build.name][depth].empty())
                 std::printf("  the %s build: median ratio %.1f\n", build.name,
                             median(buildRatios[build.name][depth]));
