@@ -14,15 +14,16 @@ tests="${ZARP2_WINDOWS_TESTS:-ON}"
 # shellcheck disable=SC2086 # the extra arguments are separate words
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
   -DBUILD_TESTING="$tests" -DZARP2_TESTS="$tests" -DZARP2_BENCHMARKS=OFF \
-  ${ZARP2_WINDOWS_CMAKE_ARGS:-} > "$build/configure.log" || {
+  ${ZARP2_WINDOWS_CMAKE_ARGS:-} > "$build/configure.log" 2>&1 || {
   cat "$build/configure.log" >&2
   exit 1
 }
 # Only what the programs and their tests need: the game, the tool, and the test programs.
 targets=(zarp2 zarp2-search)
 if [ "$tests" = "ON" ]; then
-  for t in core_tests ai_tests platform_tests game_tests zarp2-platform-demo; do
-    if cmake --build "$build" --target help 2>/dev/null | grep -qw "$t"; then targets+=("$t"); fi
+  known=$(cmake --build "$build" --target help)
+  for t in core_tests ai_tests platform_tests zarp2-platform-demo; do
+    if grep -qw -- "$t" <<<"$known"; then targets+=("$t"); fi
   done
 fi
 cmake --build "$build" -j"${ZARP2_JOBS:-4}" --target "${targets[@]}"

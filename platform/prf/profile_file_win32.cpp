@@ -39,21 +39,26 @@ private:
     HANDLE handle_;
 };
 
-// Removes the temporary file unless the move has taken it over.
+// The save's temporary file, open until close(); removed (closed first, since it is shared
+// with no one) unless the move has taken it over.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(fs::path path) : path_(std::move(path)) {}
+    TemporaryFile(HANDLE handle, fs::path path) : handle_(handle), path_(std::move(path)) {}
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile()
     {
+        handle_.reset();
         if (!path_.empty())
             ::DeleteFileW(path_.c_str());
     }
+    HANDLE handle() const { return handle_.get(); }
+    bool close() { return handle_.reset(); }
     const fs::path& path() const { return path_; }
     void release() { path_.clear(); }
 
 private:
+    Handle handle_;
     fs::path path_;
 };
 
@@ -440,15 +445,13 @@ std::string replaceProfileFile(const FileContents& current, std::string_view con
     removeStaleTemporaries(folder, name);
 
     fs::path temporaryPath;
-    Handle file(createTemporary(folder, name, temporaryPath));
-    if (!file.valid())
+    HANDLE made = createTemporary(folder, name, temporaryPath);
+    if (made == INVALID_HANDLE_VALUE)
         return because("cannot be saved: no file can be made in its folder", ::GetLastError());
-    TemporaryFile temporary(temporaryPath);
+    TemporaryFile temporary(made, temporaryPath);
 
-    if (!writer(reinterpret_cast<FileHandle>(file.get()), contents) ||
-        !::FlushFileBuffers(file.get()))
-        return because("could not be written", ::GetLastError());
-    if (!file.reset())
+    if (!writer(reinterpret_cast<FileHandle>(temporary.handle()), contents) ||
+        !::FlushFileBuffers(temporary.handle()) || !temporary.close())
         return because("could not be written", ::GetLastError());
 
     // The file must still be the one that was read, or still be missing.
