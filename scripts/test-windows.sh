@@ -33,6 +33,11 @@ wine cmd /c exit 0 </dev/null >/dev/null 2>&1
 
 ctest --test-dir "$build" --output-on-failure -j "${ZARP2_JOBS:-$(nproc)}" -L 'core|ai|platform'
 
+# zarp2.exe in real windows: Xvfb with openbox, on ZARP2_WINE_DISPLAY when given (else the
+# first free display); the screens of the run are left in the build folder.
+python3 tests/e2e/wine_smoke.py --exe "$build/ui/zarp2.exe" --artifacts "$build/wine-smoke" \
+  ${ZARP2_WINE_DISPLAY:+--display "$ZARP2_WINE_DISPLAY"}
+
 # The tool: the same answers as the Linux build's on the benchmark's positions, byte for byte
 # (so with LF line ends).
 linux_tool="${LINUX_BUILD_DIR:-$root/build}/tools/zarp2-search"

@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+# zarp2.exe in real windows under Wine on Xvfb with openbox: start-up, play, options, profile, close.
+"""Usage: wine_smoke.py --exe zarp2.exe [--display :40] [--artifacts DIR]
+
+The Windows build's one real-window run: the Win32 back end's windows as a desktop shows them.
+Wine comes from the environment (WINEPREFIX, made and with its server started by
+scripts/test-windows.sh). The run shows the splash, takes the warning away, plays a clone by
+clicks and one by keys, changes Player Options and sees zarp2.ini take them, opens the dialog
+again and leaves it with Escape, and ends the program with the desktop's close request. With
+--artifacts, the screens along the way are left there as PNG files.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+
+sys.dont_write_bytecode = True  # keep the source folder clean
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from xharness import Failure, Session, check, require_programs, wait_until  # noqa: E402
+from zarp2_screen import START, Dialog, MainWindow  # noqa: E402
+from scenarios import (OPTIONS_OK, OPTIONS_WIDTH, RED_FIRST, WARNING_WIDTH,  # noqa: E402
+                       splash_window)
+
+SKIP = 77  # CTest's SKIP_RETURN_CODE for this test
+
+
+def shoot(session, directory, name):
+    if directory:
+        session.server.screenshot().save_png(os.path.join(directory, name))
+
+
+def close_request(session, title):
+    """What the desktop's close button sends: WM_DELETE_WINDOW, through the window manager."""
+    result = subprocess.run(["wmctrl", "-c", title], env=session.server.env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    check(result.returncode == 0, "wmctrl could not ask %r to close: %s" % (title, result.stderr))
+
+
+def play(session, options):
+    art = options.artifacts
+    game = session.start(argv=["wine", options.exe])
+
+    # The undecorated splash, then the warning in front of nothing else.
+    splash_window(game)
+    shoot(session, art, "1-splash.png")
+    warning = Dialog(game, "Warning", WARNING_WIDTH)
+    shoot(session, art, "2-warning.png")
+    session.server.key("Return")
+    warning.wait_closed()
+    main = MainWindow(game)
+    check(main.s == 1, "the main window is drawn at %dx on a 96 dpi screen" % main.s)
+    main.wait_for(START, "B", "at the start")
+    wait_until("zarp2.ini with the warning's answer",
+               lambda: game.profile().get("Preferences", {}).get("Disable warning") == "0")
+    shoot(session, art, "3-board.png")
+
+    # Blue clones by clicks, Red by keys: the first arrow shows the cursor on the top-left
+    # cell, Space takes the piece under it, Enter puts the clone down.
+    main.click_cell(0, 0)
+    main.click_cell(1, 1)
+    after_clicks = ["B.....R", ".B.....", ".......", ".......", ".......", ".......", "R.....B"]
+    main.wait_for(after_clicks, "R", "after Blue's clone by clicks")
+    session.server.key("Right", *["Right"] * 6, "space", "Left", "Down", "Return")
+    after_keys = ["B.....R", ".B...R.", ".......", ".......", ".......", ".......", "R.....B"]
+    main.wait_for(after_keys, "B", "after Red's clone by keys")
+    shoot(session, art, "4-played.png")
+
+    # Player Options by its Alt key: a change, OK, and the profile has it. Under Wine with
+    # openbox a dialog that opens over the main window stays black until a window moves, so the
+    # dialog is worked from its place alone and its effect read from zarp2.ini.
+    session.server.key("alt+o")
+    dialog = Dialog(game, "Player Options", OPTIONS_WIDTH, geometry=game.window("Player Options"))
+    shoot(session, art, "5-player-options.png")
+    dialog.click(RED_FIRST)
+    dialog.click(OPTIONS_OK)
+    dialog.wait_closed()
+    wait_until("zarp2.ini with Red first",
+               lambda: game.profile().get("Options", {}).get("Who's first") == "1")
+    session.server.key("alt+o")
+    game.window("Player Options")
+    session.server.key("Escape")
+    game.gone("Player Options")
+    main.wait_for(after_keys, "B", "after Player Options closed")
+
+    # The close button of the frame ends the program, with its settings kept.
+    close_request(session, "Zarp/2")
+    status = game.wait_exit()
+    check(status == 0, "the close request ended zarp2.exe with status %r:\n%s" % (status, game.output()))
+    check(not session.server.windows("Zarp/2"), "the main window stayed after the program ended")
+    profile = game.profile()
+    check(profile.get("Options", {}).get("Who's first") == "1" and
+          profile.get("Preferences", {}).get("Disable warning") == "0",
+          "zarp2.ini after the close: %r" % profile)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--exe", required=True, help="zarp2.exe")
+    parser.add_argument("--display", help="the X display to use (default: the first free one)")
+    parser.add_argument("--artifacts", help="where to leave the screens of the run")
+    options = parser.parse_args()
+    options.exe = os.path.abspath(options.exe)
+    if shutil.which("wine") is None or not os.environ.get("WINEPREFIX"):
+        print("SKIP: no wine, or no WINEPREFIX made for the run", file=sys.stderr)
+        return SKIP
+    try:
+        require_programs("openbox", "wmctrl")
+        check(os.path.isfile(options.exe), "no such program: " + options.exe)
+        if options.artifacts:
+            os.makedirs(options.artifacts, exist_ok=True)
+        with Session(options.exe, width=1280, height=1024, keep=options.artifacts,
+                     window_manager=True, display=options.display,
+                     env={"WINEDEBUG": os.environ.get("WINEDEBUG", "-all")}) as session:
+            play(session, options)
+    except Failure as failure:
+        print("FAILED wine smoke: %s" % failure, file=sys.stderr)
+        return 1
+    print("passed wine smoke")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
