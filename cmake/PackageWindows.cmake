@@ -21,7 +21,9 @@ set(CPACK_NSIS_PACKAGE_NAME "Zarp/2")
 set(CPACK_NSIS_DISPLAY_NAME "Zarp/2")
 # A 64-bit installer: the default 32-bit one would put a 64-bit program under the 32-bit
 # Program Files and read the 32-bit view of the registry.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# The Start menu folder's name is kept in the registry as given, but made without the slash
+# of the display name: the uninstaller would look for it in a folder that is not there.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode\n!define MUI_STARTMENUPAGE_DEFAULTFOLDER Zarp2")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 set(CPACK_NSIS_MUI_ICON ${PROJECT_BINARY_DIR}/ui/zarp2.ico)
@@ -32,10 +34,10 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # program's own folder under Program Files is not the user's to write.
 set(CPACK_NSIS_CREATE_ICONS_EXTRA
     "CreateShortCut '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\Zarp2.lnk' '$INSTDIR\\\\zarp2.exe' '--xdg-profile' '$INSTDIR\\\\zarp2.exe' 0")
-set(CPACK_NSIS_DELETE_ICONS_EXTRA "Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\Zarp2.lnk'")
-# The vendor's key, once the installation's key inside it is gone. The player's settings in
-# %APPDATA%\Zarp2 are the player's, and stay.
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey /ifempty SHCTX 'Software\\\\Zarp2'")
+# With the shortcut, the vendor's key goes, once the installation's key inside it is gone.
+# The player's settings in %APPDATA%\Zarp2 are the player's, and stay.
+set(CPACK_NSIS_DELETE_ICONS_EXTRA
+    "Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\Zarp2.lnk'\nDeleteRegKey /ifempty SHCTX 'Software\\\\Zarp2'")
 
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 
