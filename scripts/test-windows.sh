@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows programs (scripts/build-windows.sh) and runs their tests under Wine
 # through CTest: the core, the search, the platform on its headless back end (its Win32 profile
-# files among it), and zarp2-search.exe against the Linux build's tool when one is given
-# (LINUX_BUILD_DIR, default build/).
+# files among it), and zarp2-search.exe against the Linux build's tool (LINUX_BUILD_DIR, default
+# build/), then the steps in tests/windows/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -43,3 +43,13 @@ else
   echo "test-windows.sh: no Linux zarp2-search at $linux_tool: the tool is not compared" >&2
   exit 1
 fi
+
+# Further steps on the same build and the same Wine (the game in a real window, the installer):
+# each tests/windows/*.sh, in name order, with the build folder as its argument and this Wine's
+# settings in its environment.
+export ZARP2_WINDOWS_BUILD="$build"
+for step in tests/windows/*.sh; do
+  [ -f "$step" ] || continue
+  echo "== $step"
+  bash "$step" "$build"
+done
