@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows programs (scripts/build-windows.sh) and runs their tests under Wine
 # through CTest: the core, the search, the platform on its headless back end (its Win32 profile
-# files among it); zarp2.exe in real windows; the installer; and zarp2-search.exe against the
-# Linux build's tool when one is given (LINUX_BUILD_DIR, default build/).
+# files among it), and zarp2-search.exe against the Linux build's tool (LINUX_BUILD_DIR, default
+# build/), then the steps in tests/windows/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -33,18 +33,6 @@ wine cmd /c exit 0 </dev/null >/dev/null 2>&1
 
 ctest --test-dir "$build" --output-on-failure -j "${ZARP2_JOBS:-$(nproc)}" -L 'core|ai|platform'
 
-# zarp2.exe in real windows: Xvfb with openbox, on ZARP2_WINE_DISPLAY when given (else the
-# first free display); the screens of the run are left in the build folder.
-python3 tests/e2e/wine_smoke.py --exe "$build/ui/zarp2.exe" --artifacts "$build/wine-smoke" \
-  ${ZARP2_WINE_DISPLAY:+--display "$ZARP2_WINE_DISPLAY"}
-
-# The installer and the ZIP, from the same build: installed silently, the installed program
-# started as its Start menu shortcut starts it, uninstalled, nothing of it left.
-(cd "$build" && cpack -C Release >"$build/cpack.log" 2>&1) || { cat "$build/cpack.log" >&2; exit 1; }
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-python3 tests/e2e/wine_install.py --installer "$build/zarp2-$version-windows-x64.exe" \
-  --zip "$build/zarp2-$version-windows-x64.zip" ${ZARP2_WINE_DISPLAY:+--display "$ZARP2_WINE_DISPLAY"}
-
 # The tool: the same answers as the Linux build's on the benchmark's positions, byte for byte
 # (so with LF line ends).
 linux_tool="${LINUX_BUILD_DIR:-$root/build}/tools/zarp2-search"
@@ -55,3 +43,13 @@ else
   echo "test-windows.sh: no Linux zarp2-search at $linux_tool: the tool is not compared" >&2
   exit 1
 fi
+
+# Further steps on the same build and the same Wine (the game in a real window, the installer):
+# each tests/windows/*.sh, in name order, with the build folder as its argument and this Wine's
+# settings in its environment.
+export ZARP2_WINDOWS_BUILD="$build"
+for step in tests/windows/*.sh; do
+  [ -f "$step" ] || continue
+  echo "== $step"
+  bash "$step" "$build"
+done

@@ -21,4 +21,11 @@ std::string diskFullText();
 // Whether files carry POSIX permission bits (and so keep 0600 through a save).
 bool filesHavePermissionBits();
 
+// Why an interrupt (Ctrl+C) sent to this process would not reach a handler of its own, or empty
+// when it would (on POSIX, SIGINT is ignored or handled by whoever started the tests).
+std::string interruptUnavailable();
+// Sends this process the interrupt that Ctrl+C sends (SIGINT; CTRL_C_EVENT), as the terminal
+// or the console does.
+void sendInterrupt();
+
 } // namespace zarp2::test

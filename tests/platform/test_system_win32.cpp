@@ -28,6 +28,33 @@ std::string diskFullText()
 
 bool filesHavePermissionBits() { return false; }
 
+// A console delivers Ctrl+C by starting a thread of the process at the system's CtrlRoutine,
+// which calls the handlers; the tests, which may run without a console (under CTest they do),
+// start that thread themselves.
+static LPTHREAD_START_ROUTINE ctrlRoutine()
+{
+    for (const wchar_t* library : {L"kernelbase.dll", L"kernel32.dll"})
+        if (HMODULE module = ::GetModuleHandleW(library))
+            if (FARPROC routine = ::GetProcAddress(module, "CtrlRoutine"))
+                return reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<void*>(routine));
+    return nullptr;
+}
+
+std::string interruptUnavailable()
+{
+    return ctrlRoutine() ? std::string() : "the system has no CtrlRoutine to deliver Ctrl+C with";
+}
+
+void sendInterrupt()
+{
+    HANDLE thread = ::CreateThread(nullptr, 0, ctrlRoutine(),
+                                   reinterpret_cast<void*>(ULONG_PTR(CTRL_C_EVENT)), 0, nullptr);
+    if (thread) {
+        ::WaitForSingleObject(thread, INFINITE);
+        ::CloseHandle(thread);
+    }
+}
+
 } // namespace zarp2::test
 
 // The Win32 calls of the profile service's Windows tests.
