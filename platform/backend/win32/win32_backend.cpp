@@ -1,12 +1,12 @@
 // The Win32 back end: one window per surface, the thread's message queue in the platform's terms.
 #include "backend/win32/win32_backend.h"
 
+#include "backend/quit/quit_requests.h"
 #include "backend/win32/win32_keys.h"
 #include "backend/win32/win32_window.h"
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -15,59 +15,22 @@ namespace pm {
 namespace win32 {
 namespace {
 
-// Ctrl+C, Ctrl+Break and the closing of the console as a quit request, which wakes the program
-// even while it waits for input. Windows calls the handler on a thread of its own.
-class ConsoleQuit {
+// The event that wakes the wait for input when a quit request comes from outside the windows
+// (the console's Ctrl+C, its closing, the end of the session): QuitRequests sets it from a
+// thread of its own.
+class WakeEvent {
 public:
-    ConsoleQuit() {
-        wake_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        done_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        if (!wake_ || !done_) return;
-        instance_.store(this);
-        installed_ = SetConsoleCtrlHandler(handler, TRUE) != 0;
+    WakeEvent() : handle_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+    ~WakeEvent() {
+        if (handle_) CloseHandle(handle_);
     }
-    ~ConsoleQuit() {
-        if (done_) SetEvent(done_); // a handler waiting for the program's end may return
-        if (installed_) SetConsoleCtrlHandler(handler, FALSE);
-        instance_.store(nullptr);
-        if (wake_) CloseHandle(wake_);
-        if (done_) CloseHandle(done_);
-    }
-    ConsoleQuit(const ConsoleQuit&) = delete;
-    ConsoleQuit& operator=(const ConsoleQuit&) = delete;
-
-    HANDLE wakeHandle() const { return wake_; }
-    bool takeRequest() {
-        if (!wake_ || WaitForSingleObject(wake_, 0) != WAIT_OBJECT_0) return false;
-        ResetEvent(wake_);
-        return true;
-    }
-    // Once the request is handed on, the next Ctrl+C ends the process as it normally would: a
-    // program that does not end on the request can still be stopped.
-    void handedOn() {
-        if (installed_) SetConsoleCtrlHandler(handler, FALSE);
-        installed_ = false;
-    }
+    WakeEvent(const WakeEvent&) = delete;
+    WakeEvent& operator=(const WakeEvent&) = delete;
+    HANDLE handle() const { return handle_; }
 
 private:
-    static BOOL WINAPI handler(DWORD type) {
-        ConsoleQuit* self = instance_.load();
-        if (!self) return FALSE;
-        SetEvent(self->wake_);
-        // Windows ends the process once the handler for a closed console or an ended session
-        // returns: the program gets the few seconds Windows allows to save and leave.
-        if (type == CTRL_CLOSE_EVENT || type == CTRL_LOGOFF_EVENT || type == CTRL_SHUTDOWN_EVENT)
-            WaitForSingleObject(self->done_, 4000);
-        return TRUE;
-    }
-
-    static std::atomic<ConsoleQuit*> instance_;
-    HANDLE wake_ = nullptr;
-    HANDLE done_ = nullptr;
-    bool installed_ = false;
+    HANDLE handle_;
 };
-
-std::atomic<ConsoleQuit*> ConsoleQuit::instance_{nullptr};
 
 // Per-monitor DPI awareness (the second form where Windows has it): windows are measured in the
 // monitor's own pixels, and the back end scales the picture itself by whole numbers.
@@ -103,7 +66,10 @@ bool isInput(BackendEvent::Type type) {
 
 class Win32Backend final : public Backend {
 public:
-    ~Win32Backend() override { windows_.clear(); }
+    ~Win32Backend() override {
+        quits_.stop(); // before the event it sets goes
+        windows_.clear();
+    }
 
     bool open(std::string& error) override {
         if (opened_) return true;
@@ -122,7 +88,9 @@ public:
         facts.overrideScale = context_.overrideScale;
         facts.desktopDpi = GetDpiForSystem();
         context_.position = UnitMapping{sdl::chooseScale(facts), 1};
-        console_ = std::make_unique<ConsoleQuit>(); // only for a session that is going to be used
+        // Only for a session that is going to be used.
+        HANDLE wake = wake_.handle();
+        if (wake) quits_.start([wake] { SetEvent(wake); });
         start_ = GetTickCount64();
         opened_ = true;
         return true;
@@ -186,7 +154,7 @@ public:
         const ULONGLONG start = GetTickCount64();
         for (;;) {
             // A quit request goes before whatever input is still queued in front of it.
-            if (!quitHandedOn_ && console_->takeRequest()) {
+            if (!quitHandedOn_ && quits_.takeRequest()) {
                 handOnQuit(event);
                 return true;
             }
@@ -202,7 +170,7 @@ public:
                 if (spent >= static_cast<ULONGLONG>(timeoutMs)) return false;
                 wait = static_cast<DWORD>(timeoutMs - spent);
             }
-            HANDLE wake = console_->wakeHandle();
+            HANDLE wake = wake_.handle();
             MsgWaitForMultipleObjectsEx(wake ? 1 : 0, wake ? &wake : nullptr, wait, QS_ALLINPUT,
                                         MWMO_INPUTAVAILABLE);
         }
@@ -234,7 +202,7 @@ private:
     // does not first take thousands of clicks off the queue.
     void handOnQuit(BackendEvent& event) {
         quitHandedOn_ = true;
-        console_->handedOn();
+        quits_.stop(); // the next one ends the process as it normally would
         std::erase_if(pending_, [](const BackendEvent& e) { return isInput(e.type); });
         event = BackendEvent{};
         event.type = BackendEvent::Type::Quit;
@@ -337,7 +305,8 @@ private:
     std::map<SurfaceId, std::unique_ptr<Win32Window>> windows_;
     std::deque<BackendEvent> pending_;
     Framebuffer programIcon_;
-    std::unique_ptr<ConsoleQuit> console_;
+    WakeEvent wake_;
+    QuitRequests quits_;
     bool quitHandedOn_ = false;
     uint32_t highSurrogate_ = 0;
 };
