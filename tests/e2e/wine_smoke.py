@@ -68,9 +68,10 @@ def play(session, options):
     main.wait_for(after_keys, "B", "after Red's clone by keys")
     shoot(session, art, "4-played.png")
 
-    # Player Options by its Alt key: a change, OK, and the profile has it. Under Wine with
-    # openbox a dialog that opens over the main window stays black until a window moves, so the
-    # dialog is worked from its place alone and its effect read from zarp2.ini.
+    # Player Options by its Alt key: a change, OK, and the profile has it. Under Wine on Xvfb a
+    # window that opens over the main window shows black on the screen until a window moves (X
+    # gives its picture when asked for the window itself), so the dialog is worked from its
+    # place alone and its effect read from zarp2.ini.
     session.server.key("alt+o")
     dialog = Dialog(game, "Player Options", OPTIONS_WIDTH, geometry=game.window("Player Options"))
     shoot(session, art, "5-player-options.png")
