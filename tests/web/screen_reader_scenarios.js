@@ -46,12 +46,12 @@ function register(scenario, check, Failure) {
     async press(...keys) { for (const k of keys) await this.game.page.keyboard.press(k); }
     // Tab until the focused control is the one named.
     async tabTo(role, name) {
+      const which = (t) => { const n = focused(t); return n ? n.role + ' "' + n.name + '"' : 'nothing'; };
       for (let i = 0; i < 12; ++i) {
-        const now = focused(await this.ax.tree());
-        const was = now ? now.brief() : '';
-        if (now && now.role === role && now.name === name) return;
+        const was = which(await this.ax.tree());
+        if (was === role + ' "' + name + '"') return;
         await this.press('Tab');
-        await this.until('the focus to move on from ' + was, (t) => focused(t) && focused(t).role + focused(t).name !== now.role + now.name);
+        await this.until('the focus to move on from ' + was, (t) => which(t) !== was);
       }
       throw new Failure('Tab never reached ' + role + ' "' + name + '"');
     }
@@ -308,7 +308,7 @@ function register(scenario, check, Failure) {
     check(computerMoves >= 5, 'the computer\'s moves were not heard: ' + computerMoves);
     const titles = { Blue: 'Blue Wins!!!!!!', Red: 'Red Wins!!!!!!', Nobody: 'Nobody Wins :(' };
     await listener.dialog(titles[winner]);
-    console.log('    %s, %d moves of the computer heard', result[0], computerMoves);
+    console.log('    heard "%s" after %d moves of the computer', result[0], computerMoves);
   });
 }
 
