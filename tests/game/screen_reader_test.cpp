@@ -3,7 +3,7 @@
 // Options in the description of the windows while it is open.
 #include "game_harness.h"
 
-#include <regex>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -44,6 +44,27 @@ protected:
 };
 
 using Lines = std::vector<std::string>;
+
+// Red's answer to Blue's clone A1-B1 as it must be told: a clone or jump from one of Red's two
+// pieces, then the pieces it converts and the scores that follow from it, and Blue's turn.
+bool isRedsFirstReply(const std::string& text) {
+    char kind[8] = {}, from[3] = {}, to[3] = {};
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "Red %7[a-z] from %2[A-G1-7] to %2[A-G1-7]%n", kind, from, to, &consumed) != 3)
+        return false;
+    const std::string k = kind, f = from, rest = text.substr(static_cast<size_t>(consumed));
+    if ((k != "clones" && k != "jumps") || (f != "G1" && f != "A7")) return false;
+    const int clone = k == "clones" ? 1 : 0;
+    for (int converted = 0; converted <= 2; ++converted) {
+        std::string expected = converted == 0   ? ""
+                               : converted == 1 ? ", converting 1 piece"
+                                                : ", converting 2 pieces";
+        expected += ". Blue " + std::to_string(3 - converted) + ", Red " + std::to_string(2 + clone + converted) +
+                    ". Blue's turn.";
+        if (rest == expected) return true;
+    }
+    return false;
+}
 
 // Blue takes Red's last piece on the fifth move of a two-player game.
 TEST_F(ScreenReaderTest, AShortTwoPlayerGameToTheWinnerInWords) {
@@ -141,9 +162,7 @@ TEST_F(ScreenReaderTest, TheCursorBluesMoveTheComputersReplyAndAPass) {
         EXPECT_EQ(got[1], "status: A1: Blue, selected");
         EXPECT_EQ(got[2], "status: B1: empty");
         EXPECT_EQ(got[3], "Blue clones from A1 to B1. Blue 3, Red 2. Red's turn.");
-        EXPECT_TRUE(std::regex_match(got[4], std::regex("Red (clones|jumps) from (G1|A7) to [A-G][1-7](, converting 1 piece)?\\. "
-                                                        "Blue [23], Red [34]\\. Blue's turn\\.")))
-            << got[4];
+        EXPECT_TRUE(isRedsFirstReply(got[4])) << got[4];
         start = heard().size();
         driver().key(VK_F9);
     });
