@@ -156,7 +156,14 @@ function register(scenario, check, Failure) {
   scenario('screen reader: Player Options in the tree while open, gone after Cancel', {}, async (game) => {
     const listener = await Listener.attach(game);
     await listener.startAndDismissWarning();
-    await listener.press('Alt+o');
+    // Opened from the mirrored menu bar, as a screen reader's clicks open it.
+    const activate = (role, name) => game.page.getByRole(role, { name, exact: true, includeHidden: true }).dispatchEvent('click');
+    await activate('menuitem', 'Game');
+    await listener.until('the Game menu and its items', (t) => {
+      const menu = t.find((n) => n.role === 'menu' && n.name === 'Game');
+      return menu && menu.find((n) => n.role === 'menuitem' && n.name === 'Player Options...');
+    });
+    await activate('menuitem', 'Player Options...');
     let options = await listener.dialog('Player Options');
     const checkedOf = (d) => Object.fromEntries(d.findAll((n) => n.role === 'radio' || n.role === 'checkbox')
                                                   .map((n) => [n.name, n.checked]));
@@ -169,7 +176,7 @@ function register(scenario, check, Failure) {
     check(options.find((n) => n.name === 'Expert').properties.disabled === true, 'two players: the levels are not disabled');
     check(focused(await listener.ax.tree()).name === 'Red makes first move', 'the first control does not have the focus');
     // A screen reader's click on a mirrored control does what the game's Space does there.
-    await game.page.getByRole('radio', { name: 'One Player', includeHidden: true }).dispatchEvent('click');
+    await activate('radio', 'One Player');
     options = await listener.until('One Player to be checked', (t) => {
       const d = dialogs(t).find((n) => n.name === 'Player Options');
       return d && d.find((n) => n.name === 'One Player').checked && d;
@@ -180,7 +187,7 @@ function register(scenario, check, Failure) {
     check(focused(await listener.ax.tree()).name === 'One Player', 'the focus did not follow the click to One Player');
     await listener.press('Tab');
     await listener.until('the focus on Impossible', (t) => focused(t) && focused(t).name === 'Impossible');
-    await game.page.getByRole('button', { name: 'Cancel', includeHidden: true }).dispatchEvent('click');
+    await activate('button', 'Cancel');
     await listener.noDialog();
     const after = await listener.ax.tree();
     check(!after.find((n) => n.name === 'Player Options' || n.name === 'One Player'), 'Player Options is still in the tree');
