@@ -21,8 +21,9 @@ struct AccessFacts {
 };
 
 // Sent by the walker, mp1 an AccessFacts* to fill. A control that describes itself answers
-// TRUE; every other window leaves it to WinDefWindowProc, which answers FALSE. Platform-internal:
-// programs never see it, and answering it changes nothing.
+// TRUE; every other window leaves it to WinDefWindowProc, which answers FALSE. Not in the API:
+// a program's own window procedures get it only as a message they do not know (and only where
+// the back end has a screen reader), and answering it changes nothing.
 inline constexpr ULONG WM_QUERYACCESSFACTS = 0x0F10;
 
 // The shown top-level windows as one JSON object: each window's kind, title, place on the
