@@ -6,8 +6,9 @@ The Windows build's one real-window run: the Win32 back end's windows as a deskt
 Wine comes from the environment (WINEPREFIX, made and with its server started by
 scripts/test-windows.sh). The run shows the splash, takes the warning away, plays a clone by
 clicks and one by keys, changes Player Options and sees zarp2.ini take them, opens the dialog
-again and leaves it with Escape, and ends the program with the desktop's close request. With
---artifacts, the screens along the way are left there as PNG files.
+again and leaves it with Escape, and ends the program with the desktop's close request; then
+once more at 192 dpi, where the windows take the whole-number factor 2. With --artifacts, the
+screens along the way are left there as PNG files.
 """
 
 import argparse
@@ -20,8 +21,8 @@ sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from xharness import Failure, Session, check, require_programs, wait_until  # noqa: E402
-from zarp2_screen import START, Dialog, MainWindow  # noqa: E402
-from scenarios import (OPTIONS_OK, OPTIONS_WIDTH, RED_FIRST, WARNING_WIDTH,  # noqa: E402
+from zarp2_screen import START, Dialog, MainWindow, is_crisp  # noqa: E402
+from scenarios import (NO_WARNING, OPTIONS_OK, OPTIONS_WIDTH, RED_FIRST, WARNING_WIDTH,  # noqa: E402
                        splash_window)
 
 SKIP = 77  # CTest's SKIP_RETURN_CODE for this test
@@ -97,6 +98,27 @@ def play(session, options):
           "zarp2.ini after the close: %r" % profile)
 
 
+def set_dpi(dpi):
+    """The resolution Wine reports for its one monitor, as Windows' display settings set it."""
+    result = subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                             "/t", "REG_DWORD", "/d", str(dpi), "/f"], stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    check(result.returncode == 0, "could not set Wine's resolution to %d dpi" % dpi)
+
+
+def high_dpi(session, options):
+    """At 192 dpi every window is drawn at twice its size, pixel for pixel."""
+    game = session.start(profile=NO_WARNING, argv=["wine", options.exe])
+    main = MainWindow(game)
+    check(main.s == 2, "the main window is drawn at %dx on a 192 dpi monitor, not 2x" % main.s)
+    main.wait_for(START, "B", "at 2x")
+    shot = session.server.screenshot()
+    check(is_crisp(shot, main.geometry, 2), "the main window is not drawn pixel for pixel at 2x")
+    shoot(session, options.artifacts, "6-high-dpi.png")
+    close_request(session, "Zarp/2")
+    check(game.wait_exit() == 0, "the close request at 2x ended zarp2.exe with a failure")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--exe", required=True, help="zarp2.exe")
@@ -116,6 +138,14 @@ def main():
                      window_manager=True, display=options.display,
                      env={"WINEDEBUG": os.environ.get("WINEDEBUG", "-all")}) as session:
             play(session, options)
+        set_dpi(192)
+        try:
+            with Session(options.exe, width=1920, height=1080, keep=options.artifacts,
+                         window_manager=True, display=options.display,
+                         env={"WINEDEBUG": os.environ.get("WINEDEBUG", "-all")}) as session:
+                high_dpi(session, options)
+        finally:
+            set_dpi(96)
     except Failure as failure:
         print("FAILED wine smoke: %s" % failure, file=sys.stderr)
         return 1
