@@ -22,6 +22,7 @@ sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from xharness import Failure, Session, check, require_programs, wait_until  # noqa: E402
+from wine_harness import close_request, restart_wine, wine  # noqa: E402
 from zarp2_screen import START, MainWindow  # noqa: E402
 
 SKIP = 77
@@ -30,14 +31,8 @@ UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zarp2
 VENDOR_KEY = r"HKLM\Software\Zarp2"
 
 
-def wine(*arguments, timeout=120):
-    result = subprocess.run(["wine"] + list(arguments), stdin=subprocess.DEVNULL,
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=timeout)
-    return result.returncode, result.stdout.decode(errors="replace")
-
-
-def key_exists(key):
-    code, _ = wine("reg", "query", key)
+def key_exists(session, key):
+    code, _ = wine(session, "reg", "query", key)
     return code == 0
 
 
@@ -75,25 +70,22 @@ def shortcuts():
             for f in files if "zarp2" in (folder + f).lower()]
 
 
-def play_installed(program, settings, options):
+def play_installed(session, program, settings):
     """The installed zarp2.exe as the shortcut starts it: the warning, the board, the close."""
-    with Session(program, width=1280, height=1024, window_manager=True, display=options.display,
-                 env={"WINEDEBUG": os.environ.get("WINEDEBUG", "-all")}) as session:
-        game = session.start(argv=["wine", program, "--xdg-profile"])
-        game.window("Warning")
-        session.server.key("Return")
-        game.gone("Warning")
-        MainWindow(game).wait_for(START, "B", "of the installed program")
-        wait_until("the settings in %APPDATA%\\Zarp2", lambda: os.path.isfile(settings))
-        result = subprocess.run(["wmctrl", "-c", "Zarp/2"], env=session.server.env)
-        check(result.returncode == 0, "wmctrl could not ask the main window to close")
-        status = game.wait_exit()
-        check(status == 0, "the installed zarp2.exe ended with %r:\n%s" % (status, game.output()))
-        check(not os.listdir(session.workdir) or os.listdir(session.workdir) == ["zarp2.log"],
-              "the installed game wrote into its working folder: %r" % os.listdir(session.workdir))
+    game = session.start(argv=["wine", program, "--xdg-profile"])
+    game.window("Warning")
+    session.server.key("Return")
+    game.gone("Warning")
+    MainWindow(game).wait_for(START, "B", "of the installed program")
+    wait_until("the settings in %APPDATA%\\Zarp2", lambda: os.path.isfile(settings))
+    close_request(session, "Zarp/2")
+    status = game.wait_exit()
+    check(status == 0, "the installed zarp2.exe ended with %r:\n%s" % (status, game.output()))
+    check(os.listdir(session.workdir) == ["zarp2.log"],
+          "the installed game wrote into its working folder: %r" % os.listdir(session.workdir))
 
 
-def run(options):
+def run(session, options):
     if options.zip:
         with zipfile.ZipFile(options.zip) as archive:
             names = sorted(os.path.basename(n) for n in archive.namelist() if not n.endswith("/"))
@@ -107,9 +99,9 @@ def run(options):
     temporary = [os.path.join(user_folder(), "Temp"), os.path.join(user_folder(), "AppData", "Local", "Temp"),
                  "windows"]
     before = snapshot(temporary)
-    check(not key_exists(UNINSTALL_KEY), "Zarp2 is installed already in " + os.environ["WINEPREFIX"])
+    check(not key_exists(session, UNINSTALL_KEY), "Zarp2 is installed already in " + os.environ["WINEPREFIX"])
 
-    code, out = wine(options.installer, "/S")
+    code, out = wine(session, options.installer, "/S")
     check(code == 0, "the silent install ended with %d:\n%s" % (code, out))
     folder = os.path.join(drive_c(), "Program Files", "Zarp2")
     missing = [f for f in FILES if not os.path.isfile(os.path.join(folder, f))]
@@ -117,25 +109,25 @@ def run(options):
     links = shortcuts()
     check(any(os.path.basename(l) == "Zarp2.lnk" for l in links),
           "no Start menu shortcut Zarp2.lnk: %r" % links)
-    check(key_exists(UNINSTALL_KEY), "the install left no entry in the list of programs")
+    check(key_exists(session, UNINSTALL_KEY), "the install left no entry in the list of programs")
 
     settings = os.path.join(drive_c(), settings_dir, "zarp2.ini")
-    play_installed(r"C:\Program Files\Zarp2\zarp2.exe", settings, options)
+    play_installed(session, r"C:\Program Files\Zarp2\zarp2.exe", settings)
 
     # The uninstaller runs a copy of itself from the temporary folder and ends at once.
-    code, out = wine(os.path.join(folder, "Uninstall.exe"), "/S")
+    code, out = wine(session, os.path.join(folder, "Uninstall.exe"), "/S")
     check(code == 0, "the silent uninstall ended with %d:\n%s" % (code, out))
     # Its last steps are the shortcuts and the registry: wait for them, then say what is left.
     def finished():
-        return not os.path.exists(folder) and not shortcuts() and not key_exists(UNINSTALL_KEY)
+        return not os.path.exists(folder) and not shortcuts() and not key_exists(session, UNINSTALL_KEY)
     try:
         wait_until("the uninstaller to finish", finished)
     except Failure:
         pass
     check(not os.path.exists(folder), "the installation folder %s is left" % folder)
     check(not shortcuts(), "shortcuts left after the uninstall: %r" % shortcuts())
-    check(not key_exists(UNINSTALL_KEY), "the entry in the list of programs is left")
-    check(not key_exists(VENDOR_KEY), "the registry key %s is left" % VENDOR_KEY)
+    check(not key_exists(session, UNINSTALL_KEY), "the entry in the list of programs is left")
+    check(not key_exists(session, VENDOR_KEY), "the registry key %s is left" % VENDOR_KEY)
     left = snapshot(temporary + [settings_dir]) - before
     check(not left, "the uninstall left %r" % sorted(left))
     check(os.path.isfile(settings), "the uninstall removed the player's settings")
@@ -154,7 +146,14 @@ def main():
     try:
         require_programs("openbox", "wmctrl")
         check(os.path.isfile(options.installer), "no installer at " + options.installer)
-        run(options)
+        with Session(options.installer, width=1280, height=1024, window_manager=True,
+                     display=options.display,
+                     env={"WINEDEBUG": os.environ.get("WINEDEBUG", "-all")}) as session:
+            restart_wine(session)
+            try:
+                run(session, options)
+            finally:
+                restart_wine(session)  # no desktop left on an X server that goes
     except (Failure, subprocess.TimeoutExpired) as failure:
         print("FAILED wine install: %s" % failure, file=sys.stderr)
         return 1

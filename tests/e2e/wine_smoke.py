@@ -14,13 +14,13 @@ screens along the way are left there as PNG files.
 import argparse
 import os
 import shutil
-import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from xharness import Failure, Session, check, require_programs, wait_until  # noqa: E402
+from wine_harness import close_request, restart_wine, set_dpi  # noqa: E402
 from zarp2_screen import START, Dialog, MainWindow, is_crisp  # noqa: E402
 from scenarios import (NO_WARNING, OPTIONS_OK, OPTIONS_WIDTH, RED_FIRST, WARNING_WIDTH,  # noqa: E402
                        splash_window)
@@ -31,13 +31,6 @@ SKIP = 77  # CTest's SKIP_RETURN_CODE for this test
 def shoot(session, directory, name):
     if directory:
         session.server.screenshot().save_png(os.path.join(directory, name))
-
-
-def close_request(session, title):
-    """What the desktop's close button sends: WM_DELETE_WINDOW, through the window manager."""
-    result = subprocess.run(["wmctrl", "-c", title], env=session.server.env,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    check(result.returncode == 0, "wmctrl could not ask %r to close: %s" % (title, result.stderr))
 
 
 def play(session, options):
@@ -98,14 +91,6 @@ def play(session, options):
           "zarp2.ini after the close: %r" % profile)
 
 
-def set_dpi(dpi):
-    """The resolution Wine reports for its one monitor, as Windows' display settings set it."""
-    result = subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
-                             "/t", "REG_DWORD", "/d", str(dpi), "/f"], stdin=subprocess.DEVNULL,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    check(result.returncode == 0, "could not set Wine's resolution to %d dpi" % dpi)
-
-
 def high_dpi(session, options):
     """At 192 dpi every window is drawn at twice its size, pixel for pixel."""
     game = session.start(profile=NO_WARNING, argv=["wine", options.exe])
@@ -134,18 +119,21 @@ def main():
         check(os.path.isfile(options.exe), "no such program: " + options.exe)
         if options.artifacts:
             os.makedirs(options.artifacts, exist_ok=True)
+        env = {"WINEDEBUG": os.environ.get("WINEDEBUG", "-all")}
         with Session(options.exe, width=1280, height=1024, keep=options.artifacts,
-                     window_manager=True, display=options.display,
-                     env={"WINEDEBUG": os.environ.get("WINEDEBUG", "-all")}) as session:
+                     window_manager=True, display=options.display, env=env) as session:
+            restart_wine(session)
+            set_dpi(session, 96)  # Windows' standard, whatever the prefix had
             play(session, options)
-        set_dpi(192)
-        try:
-            with Session(options.exe, width=1920, height=1080, keep=options.artifacts,
-                         window_manager=True, display=options.display,
-                         env={"WINEDEBUG": os.environ.get("WINEDEBUG", "-all")}) as session:
+        with Session(options.exe, width=1920, height=1080, keep=options.artifacts,
+                     window_manager=True, display=options.display, env=env) as session:
+            restart_wine(session)
+            set_dpi(session, 192)
+            try:
                 high_dpi(session, options)
-        finally:
-            set_dpi(96)
+            finally:
+                set_dpi(session, 96)
+                restart_wine(session)  # no desktop left on an X server that goes
     except Failure as failure:
         print("FAILED wine smoke: %s" % failure, file=sys.stderr)
         return 1
