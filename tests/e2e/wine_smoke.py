@@ -22,6 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xharness import Failure, Session, check, require_programs, wait_until  # noqa: E402
 from wine_harness import close_request, restart_wine, set_dpi  # noqa: E402
 from zarp2_screen import START, Dialog, MainWindow, is_crisp  # noqa: E402
+from desktop_scenarios import check_fixed_size_dialog, frame_extents, the_window  # noqa: E402
 from scenarios import (NO_WARNING, OPTIONS_OK, OPTIONS_WIDTH, RED_FIRST, WARNING_WIDTH,  # noqa: E402
                        splash_window)
 
@@ -39,6 +40,9 @@ def play(session, options):
 
     # The undecorated splash, then the warning in front of nothing else.
     splash_window(game)
+    splash = the_window(game, "")
+    check(frame_extents(session.server, splash) == (0, 0, 0, 0),
+          "the splash has a frame: %r" % (frame_extents(session.server, splash),))
     shoot(session, art, "1-splash.png")
     warning = Dialog(game, "Warning", WARNING_WIDTH)
     shoot(session, art, "2-warning.png")
@@ -47,6 +51,9 @@ def play(session, options):
     main = MainWindow(game)
     check(main.s == 1, "the main window is drawn at %dx on a 96 dpi screen" % main.s)
     main.wait_for(START, "B", "at the start")
+    # The program's icon from the executable's resources, at the size the desktop asks for.
+    icon = session.server.property(the_window(game, "Zarp/2"), "_NET_WM_ICON") or ""
+    check("32 x 32" in icon, "the main window carries no 32 x 32 icon: %r" % icon[:80])
     wait_until("zarp2.ini with the warning's answer",
                lambda: game.profile().get("Preferences", {}).get("Disable warning") == "0")
     shoot(session, art, "3-board.png")
@@ -68,6 +75,7 @@ def play(session, options):
     # place alone and its effect read from zarp2.ini.
     session.server.key("alt+o")
     dialog = Dialog(game, "Player Options", OPTIONS_WIDTH, geometry=game.window("Player Options"))
+    check_fixed_size_dialog(session.server, the_window(game, "Player Options"), "Player Options")
     shoot(session, art, "5-player-options.png")
     dialog.click(RED_FIRST)
     dialog.click(OPTIONS_OK)
