@@ -1,10 +1,19 @@
 // The page around the game: the status line while it loads, and the offline copy.
 var Module = {
+  // The game's main window: the screen is never smaller, and it is enlarged by the largest
+  // whole number of device pixels at which it fits the view.
+  screenAtLeast: { width: 548, height: 394 },
+  storageProblem: '',
   setStatus: function (text) {
-    document.getElementById('status').textContent = text;
+    document.getElementById('status').textContent = text || Module.storageProblem;
   },
   onRuntimeInitialized: function () {
-    document.getElementById('status').textContent = '';
+    document.getElementById('status').textContent = Module.storageProblem;
+  },
+  // Said once, when the browser's storage fails: the game goes on without it.
+  onStorageProblem: function (text) {
+    Module.storageProblem = text;
+    document.getElementById('status').textContent = text;
   },
   onGameEnded: function () {
     var status = document.getElementById('status');

@@ -1,23 +1,40 @@
 // The page side of the web back end (linked in front of the program): the canvas that is the
-// screen, the queue of pointer and keyboard events, waiting and showing for Asyncify, and the
-// settings kept in the browser's persistent storage.
+// screen, the queue of pointer and keyboard events, and waiting and showing for Asyncify.
 Module.zarp2Page = (function () {
   'use strict';
-  const SCREEN_WIDTH = 800, SCREEN_HEIGHT = 600;
   const POINTER_MOVE = 1, POINTER_DOWN = 2, POINTER_UP = 3, KEY_DOWN = 4, KEY_UP = 5;
-  const SETTINGS_DIR = '/zarp2';
+  const MAX_SCALE = 4;
+  // The screen is never smaller than this (the site says how large its main window is).
+  const least = Module.screenAtLeast || { width: 640, height: 480 };
+  // A finger's press waits this long, or for a move this far (CSS pixels), before it is a
+  // press: a second finger within that time makes it a gesture that plays nothing.
+  const HOLD_MS = 250, SLOP = 8;
+  // Where a cancelled press is released: on no window, so that nothing is clicked.
+  const NOWHERE = -10000;
 
   const page = {
     events: [],
     presents: 0,   // pictures shown so far (tests read it)
-    saves: 0,      // settings written to persistent storage so far
     onPresent: null, // called after each picture with the canvas (tests probe it)
     windows: [],     // the shown windows, bottom first: title, x, y, width, height
   };
   let canvas = null, context = null, wake = null;
+  let screen = null; // width and height in logical pixels, scale, and the canvas' CSS size
 
-  function scaleNow() {
-    return Math.max(1, Math.min(3, Math.floor(window.devicePixelRatio || 1)));
+  // The screen is the view, in logical pixels of the largest whole number of device pixels at
+  // which the main window fits. Where even one device pixel each is too many, the picture is
+  // drawn at one and the browser shrinks it, smoothed, so that no line is lost.
+  function measure() {
+    const dpr = window.devicePixelRatio || 1;
+    const view = document.documentElement;
+    const cssWidth = Math.max(1, view.clientWidth), cssHeight = Math.max(1, view.clientHeight);
+    const deviceWidth = Math.floor(cssWidth * dpr), deviceHeight = Math.floor(cssHeight * dpr);
+    const fit = Math.min(deviceWidth / least.width, deviceHeight / least.height);
+    const scale = Math.max(1, Math.min(MAX_SCALE, Math.floor(fit)));
+    const width = Math.max(least.width, Math.floor(deviceWidth / scale));
+    const height = Math.max(least.height, Math.floor(deviceHeight / scale));
+    const shrink = Math.min(1, cssWidth * dpr / (width * scale), cssHeight * dpr / (height * scale));
+    return { width, height, scale, cssWidth: width * scale * shrink / dpr, smoothed: shrink < 1 };
   }
 
   function modifiers(e) {
@@ -32,9 +49,55 @@ Module.zarp2Page = (function () {
   // Pointer positions in the screen's logical pixels, whatever size the page gives the canvas.
   function pointerEvent(type, e) {
     const r = canvas.getBoundingClientRect();
-    const x = Math.floor((e.clientX - r.left) * SCREEN_WIDTH / r.width);
-    const y = Math.floor((e.clientY - r.top) * SCREEN_HEIGHT / r.height);
+    const x = Math.floor((e.clientX - r.left) * canvas.width / screen.scale / r.width);
+    const y = Math.floor((e.clientY - r.top) * canvas.height / screen.scale / r.height);
     queue({ type, x, y, button: 1, modifiers: modifiers(e) });
+  }
+
+  // Touch: one finger is the mouse. Its press reaches the game when it lifts, moves or has been
+  // held a moment; a second finger before then drops it, and after it releases the press on no
+  // window (no click, no move). Until the last finger lifts, touch belongs to the browser's
+  // pinch and pan.
+  const fingers = new Set();
+  let finger = null, gesture = false;
+  function press() {
+    if (!finger || finger.pressed) return;
+    clearTimeout(finger.timer);
+    finger.pressed = true;
+    pointerEvent(POINTER_DOWN, finger.down);
+  }
+  function dropFinger() {
+    if (!finger) return;
+    clearTimeout(finger.timer);
+    if (finger.pressed) queue({ type: POINTER_UP, x: NOWHERE, y: NOWHERE, button: 1, modifiers: 0 });
+    finger = null;
+  }
+  function touchDown(e) {
+    fingers.add(e.pointerId);
+    if (fingers.size > 1 || gesture) {
+      dropFinger();
+      gesture = true;
+      return;
+    }
+    finger = { id: e.pointerId, down: e, pressed: false, timer: setTimeout(press, HOLD_MS) };
+  }
+  function touchMove(e) {
+    if (!finger || finger.id !== e.pointerId) return;
+    if (!finger.pressed && Math.hypot(e.clientX - finger.down.clientX, e.clientY - finger.down.clientY) > SLOP) press();
+    if (finger.pressed) pointerEvent(POINTER_MOVE, e);
+  }
+  function touchUp(e, cancelled) {
+    fingers.delete(e.pointerId);
+    if (finger && finger.id === e.pointerId) {
+      if (cancelled) {
+        dropFinger();
+      } else {
+        press();
+        pointerEvent(POINTER_UP, e);
+        finger = null;
+      }
+    }
+    if (!fingers.size) gesture = false;
   }
 
   // Keys the browser keeps for itself: reload, full screen, developer tools, and its own
@@ -68,24 +131,39 @@ Module.zarp2Page = (function () {
     canvas.addEventListener('pointerdown', (e) => {
       if (e.button !== 0) return;
       canvas.focus();
+      if (e.pointerType === 'touch') { touchDown(e); return; }
       canvas.setPointerCapture(e.pointerId);
       e.preventDefault();
       pointerEvent(POINTER_DOWN, e);
     });
-    canvas.addEventListener('pointermove', (e) => pointerEvent(POINTER_MOVE, e));
+    canvas.addEventListener('pointermove', (e) => {
+      if (e.pointerType === 'touch') touchMove(e);
+      else pointerEvent(POINTER_MOVE, e);
+    });
     canvas.addEventListener('pointerup', (e) => {
+      if (e.pointerType === 'touch') { touchUp(e, false); return; }
       if (e.button !== 0) return;
       pointerEvent(POINTER_UP, e);
     });
-    canvas.addEventListener('pointercancel', (e) => pointerEvent(POINTER_UP, e));
+    // A pointer the browser takes for itself (a pinch, a scroll) clicks nothing.
+    canvas.addEventListener('pointercancel', (e) => {
+      if (e.pointerType === 'touch') touchUp(e, true);
+      else queue({ type: POINTER_UP, x: NOWHERE, y: NOWHERE, button: 1, modifiers: 0 });
+    });
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
-    window.addEventListener('resize', alignToDevicePixels);
+    // A rotation, a resized window or another zoom: the screen takes the view's new shape.
+    window.addEventListener('resize', () => {
+      if (!screen) return;
+      const now = measure();
+      if (now.width !== screen.width || now.height !== screen.height || now.scale !== screen.scale ||
+          Math.abs(now.cssWidth - screen.cssWidth) > 0.01) {
+        screen = now;
+        page.screenChanged = true;
+        if (wake) { const w = wake; wake = null; w(); }
+      }
+    });
     canvas.addEventListener('keydown', (e) => keyEvent(KEY_DOWN, e));
     canvas.addEventListener('keyup', (e) => keyEvent(KEY_UP, e));
-    document.addEventListener('visibilitychange', () => {
-      if (document.visibilityState === 'hidden') saveSettings(true);
-    });
-    window.addEventListener('pagehide', () => saveSettings(true));
     canvas.focus();
   }
 
@@ -104,7 +182,15 @@ Module.zarp2Page = (function () {
   }
 
   page.screen = function () {
-    return { width: SCREEN_WIDTH, height: SCREEN_HEIGHT, scale: scaleNow() };
+    if (!screen) screen = measure();
+    return screen;
+  };
+
+  // True once after each change of the screen's shape.
+  page.takeScreenChange = function () {
+    const changed = page.screenChanged === true;
+    page.screenChanged = false;
+    return changed;
   };
 
   page.blit = function (rgba, width, height) {
@@ -113,11 +199,11 @@ Module.zarp2Page = (function () {
       canvas.width = width;
       canvas.height = height;
     }
-    // One canvas pixel per device pixel, so the picture stays crisp.
-    const dpr = window.devicePixelRatio || 1;
-    const cssWidth = (width / dpr) + 'px'; // the height follows the canvas' proportions
+    // One canvas pixel per device pixel, so the picture stays crisp (unless it must shrink).
+    const cssWidth = screen.cssWidth + 'px'; // the height follows the canvas' proportions
     if (canvas.style.width !== cssWidth) {
       canvas.style.width = cssWidth;
+      canvas.style.imageRendering = screen.smoothed ? 'auto' : '';
       alignToDevicePixels();
     }
     context.putImageData(new ImageData(rgba, width, height), 0, 0);
@@ -127,7 +213,7 @@ Module.zarp2Page = (function () {
 
   page.wait = function (timeoutMs) {
     return new Promise((resolve) => {
-      if (page.events.length) { resolve(); return; }
+      if (page.events.length || page.screenChanged) { resolve(); return; }
       let timer = null;
       wake = () => { if (timer !== null) clearTimeout(timer); resolve(); };
       if (timeoutMs >= 0) timer = setTimeout(() => { wake = null; resolve(); }, timeoutMs);
@@ -145,35 +231,7 @@ Module.zarp2Page = (function () {
     });
   };
 
-  // Settings: the program's working directory is kept in IndexedDB. Whenever a file in it has
-  // changed since the last copy, the program's next pause copies it out.
-  let lastSaved = '', saving = false;
-  function signature() {
-    let text = '';
-    for (const name of FS.readdir(SETTINGS_DIR).sort()) {
-      if (name === '.' || name === '..') continue;
-      const st = FS.stat(SETTINGS_DIR + '/' + name);
-      text += name + ':' + st.size + ':' + st.mtime.getTime() + ';';
-    }
-    return text;
-  }
-  function saveSettings(force) {
-    if (saving) return;
-    let now;
-    try { now = signature(); } catch (e) { return; }
-    if (now === lastSaved && !force) return;
-    saving = true;
-    FS.syncfs(false, (err) => {
-      saving = false;
-      if (err) { console.warn('Zarp/2: settings not saved: ' + err); return; }
-      lastSaved = now;
-      ++page.saves;
-    });
-  }
-  page.idle = function () { saveSettings(false); };
-
   page.ended = function () {
-    saveSettings(true);
     page.finished = true;
     if (canvas) {
       context.fillStyle = '#008080';
@@ -183,18 +241,7 @@ Module.zarp2Page = (function () {
   };
 
   Module.preRun = Module.preRun || [];
-  Module.preRun.push(function () {
-    if (!canvas) attach();
-    FS.mkdir(SETTINGS_DIR);
-    FS.mount(IDBFS, {}, SETTINGS_DIR);
-    FS.chdir(SETTINGS_DIR);
-    addRunDependency('zarp2-settings');
-    FS.syncfs(true, (err) => {
-      if (err) console.warn('Zarp/2: stored settings not read: ' + err);
-      try { lastSaved = signature(); } catch (e) { /* empty storage */ }
-      removeRunDependency('zarp2-settings');
-    });
-  });
+  Module.preRun.push(function () { if (!canvas) attach(); });
 
   return page;
 })();
