@@ -137,9 +137,10 @@ Module.zarp2Storage = (function () {
         else damaged = true;
       });
       if (!keys.length) files = await readOldFolder().catch(() => []);
-      for (const [name, bytes] of files) {
-        FS.writeFile(FOLDER + '/' + name, bytes);
-        if (keys.length) lastKept.set(name, bytes);
+      // (No destructuring in the loop's head: the build's minifier would mangle it.)
+      for (const file of files) {
+        FS.writeFile(FOLDER + '/' + file[0], file[1]);
+        if (keys.length) lastKept.set(file[0], file[1]);
       }
       if (damaged) say('a stored record is damaged; the next save replaces it');
     } catch (error) {
