@@ -9,7 +9,7 @@ import re
 import sys
 
 HASHED = re.compile(r"\.[0-9a-f]{12}\.[a-z]+$")
-TYPES = {".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
+TYPES = {".html": "text/html; charset=utf-8", ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
          ".js": "text/javascript"}
 
 

@@ -1,8 +1,9 @@
 // The page around the game: the status line while it loads, and the offline copy.
 var Module = {
-  // The game's main window: the screen is never smaller, and it is enlarged by the largest
-  // whole number of device pixels at which it fits the view.
-  screenAtLeast: { width: 548, height: 394 },
+  // The game's widest window but the splash (the warning) and its tallest (About): the screen
+  // is never smaller, and it is enlarged by the largest whole number of device pixels at which
+  // they fit.
+  screenAtLeast: { width: 584, height: 432 },
   storageProblem: '',
   setStatus: function (text) {
     document.getElementById('status').textContent = text || Module.storageProblem;

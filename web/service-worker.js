@@ -6,7 +6,7 @@ const BUILD = 'development';
 const FILES = ['./', 'index.html', 'page.css', 'page.js', 'zarp2.js', 'zarp2.wasm', 'icon.png'];
 const CACHE = 'zarp2-' + BUILD;
 // A page that does not come within this time is taken from the cache.
-const NETWORK_PATIENCE_MS = 2500;
+const NETWORK_PATIENCE_MS = 1500;
 
 self.addEventListener('install', (event) => {
   // Past the browser's HTTP cache: the files of this build, not what an old header kept.

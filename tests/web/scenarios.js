@@ -350,15 +350,16 @@ scenario('plays offline once loaded', {}, async (game) => {
   await game.page.context().setOffline(false);
 });
 
-async function main() {
-  const only = process.argv[2];
+// Plays each scenario of a table in a context of its own; an argument plays only those whose
+// name contains it.
+async function main(table, only) {
   const server = await serveSite(SITE);
   const base = 'http://127.0.0.1:' + server.address().port + '/';
   // A small /dev/shm (containers) would otherwise crash the browser's renderers.
   const browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--disable-dev-shm-usage'] });
   let failed = 0;
   try {
-    for (const [name, { options, fn }] of Object.entries(scenarios)) {
+    for (const [name, { options, fn }] of Object.entries(table)) {
       if (only && !name.includes(only)) continue;
       const { before, ...contextOptions } = options;
       const context = await browser.newContext(Object.assign({ viewport: { width: 900, height: 700 } }, contextOptions));
@@ -371,6 +372,7 @@ async function main() {
       });
       await page.addInitScript(installScreenReader);
       const game = new Game(page, base);
+      game.server = server;
       const started = Date.now();
       try {
         if (!options.before) await game.open();
@@ -393,4 +395,6 @@ async function main() {
   process.exit(failed ? 1 : 0);
 }
 
-main().catch((e) => { console.error(e); process.exit(1); });
+if (require.main === module) main(scenarios, process.argv[2]).catch((e) => { console.error(e); process.exit(1); });
+
+module.exports = { main, Game, check, Failure, SITE, START, WARNING_CHECK, WARNING_OK, OPTIONS_OK, ONE_PLAYER, LEVELS };

@@ -53,7 +53,7 @@ function serveSite(root) {
   });
   server.site = root;
   server.hanging = false;
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  return new Promise((resolve) => server.listen(Number(process.env.ZARP2_WEB_PORT || 0), '127.0.0.1', () => resolve(server)));
 }
 
 module.exports = { serveSite, headersFor };

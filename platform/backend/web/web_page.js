@@ -6,9 +6,9 @@ Module.zarp2Page = (function () {
   const MAX_SCALE = 4;
   // The screen is never smaller than this (the site says how large its main window is).
   const least = Module.screenAtLeast || { width: 640, height: 480 };
-  // A finger's press waits this long, or for a move this far (CSS pixels), before it is a
-  // press: a second finger within that time makes it a gesture that plays nothing.
-  const HOLD_MS = 250, SLOP = 8;
+  // A finger's press reaches the game when it lifts or moves this far (CSS pixels): a second
+  // finger before then makes it a gesture that plays nothing.
+  const SLOP = 8;
   // Where a cancelled press is released: on no window, so that nothing is clicked.
   const NOWHERE = -10000;
 
@@ -22,19 +22,43 @@ Module.zarp2Page = (function () {
   let screen = null; // width and height in logical pixels, scale, and the canvas' CSS size
 
   // The screen is the view, in logical pixels of the largest whole number of device pixels at
-  // which the main window fits. Where even one device pixel each is too many, the picture is
-  // drawn at one and the browser shrinks it, smoothed, so that no line is lost.
+  // which the game's largest window fits. Where only one fits on a dense display, or not even
+  // one, the game would look smaller than the page's own text: the screen is then the view's
+  // shape at the size where that window just fits, drawn at the next whole number and shrunk by
+  // the page, smoothed, so that no line is lost.
   function measure() {
     const dpr = window.devicePixelRatio || 1;
     const view = document.documentElement;
     const cssWidth = Math.max(1, view.clientWidth), cssHeight = Math.max(1, view.clientHeight);
     const deviceWidth = Math.floor(cssWidth * dpr), deviceHeight = Math.floor(cssHeight * dpr);
     const fit = Math.min(deviceWidth / least.width, deviceHeight / least.height);
-    const scale = Math.max(1, Math.min(MAX_SCALE, Math.floor(fit)));
-    const width = Math.max(least.width, Math.floor(deviceWidth / scale));
-    const height = Math.max(least.height, Math.floor(deviceHeight / scale));
-    const shrink = Math.min(1, cssWidth * dpr / (width * scale), cssHeight * dpr / (height * scale));
-    return { width, height, scale, cssWidth: width * scale * shrink / dpr, smoothed: shrink < 1 };
+    const whole = Math.floor(fit);
+    const crisp = whole >= 2 || (whole >= 1 && dpr <= 1);
+    const scale = crisp ? Math.min(MAX_SCALE, whole) : Math.max(1, Math.ceil(fit));
+    const perPixel = crisp ? scale : fit; // device pixels for each logical pixel
+    let width = Math.max(least.width, Math.floor(deviceWidth / perPixel));
+    let height = Math.max(least.height, Math.floor(deviceHeight / perPixel));
+    let shown;
+    if (crisp) {
+      width = exactly(width, scale, dpr, least.width);
+      height = exactly(height, scale, dpr, least.height);
+      shown = { width: width * scale, height: height * scale };
+    } else { // shrunk, the canvas holds the view's device pixels
+      shown = { width: exactly(Math.min(deviceWidth, Math.round(width * perPixel)), 1, dpr, 1),
+                height: exactly(Math.min(deviceHeight, Math.round(height * perPixel)), 1, dpr, 1) };
+    }
+    return { width, height, scale, shown, cssWidth: shown.width / dpr, cssHeight: shown.height / dpr, smoothed: !crisp };
+  }
+
+  // The largest count of at most n pixels (of `step` device pixels each, no fewer than `least`)
+  // whose size in CSS pixels the browser's layout holds exactly (it counts in 64ths of a CSS
+  // pixel): at any other size it would resample the picture. None near: n itself.
+  function exactly(n, step, dpr, least) {
+    for (let m = n; m > Math.max(least - 1, n - 64); --m) {
+      const units = m * step / dpr * 64;
+      if (Math.abs(units - Math.round(units)) < 1e-6) return m;
+    }
+    return n;
   }
 
   function modifiers(e) {
@@ -49,26 +73,23 @@ Module.zarp2Page = (function () {
   // Pointer positions in the screen's logical pixels, whatever size the page gives the canvas.
   function pointerEvent(type, e) {
     const r = canvas.getBoundingClientRect();
-    const x = Math.floor((e.clientX - r.left) * canvas.width / screen.scale / r.width);
-    const y = Math.floor((e.clientY - r.top) * canvas.height / screen.scale / r.height);
+    const x = Math.floor((e.clientX - r.left) * screen.width / r.width);
+    const y = Math.floor((e.clientY - r.top) * screen.height / r.height);
     queue({ type, x, y, button: 1, modifiers: modifiers(e) });
   }
 
-  // Touch: one finger is the mouse. Its press reaches the game when it lifts, moves or has been
-  // held a moment; a second finger before then drops it, and after it releases the press on no
-  // window (no click, no move). Until the last finger lifts, touch belongs to the browser's
-  // pinch and pan.
+  // Touch: one finger is the mouse. Its press reaches the game when it lifts or moves; a second
+  // finger before then drops it, and after it releases the press on no window (no click, no
+  // move). Until the last finger lifts, touch belongs to the browser's pinch and pan.
   const fingers = new Set();
   let finger = null, gesture = false;
   function press() {
     if (!finger || finger.pressed) return;
-    clearTimeout(finger.timer);
     finger.pressed = true;
     pointerEvent(POINTER_DOWN, finger.down);
   }
   function dropFinger() {
     if (!finger) return;
-    clearTimeout(finger.timer);
     if (finger.pressed) queue({ type: POINTER_UP, x: NOWHERE, y: NOWHERE, button: 1, modifiers: 0 });
     finger = null;
   }
@@ -79,7 +100,7 @@ Module.zarp2Page = (function () {
       gesture = true;
       return;
     }
-    finger = { id: e.pointerId, down: e, pressed: false, timer: setTimeout(press, HOLD_MS) };
+    finger = { id: e.pointerId, down: e, pressed: false };
   }
   function touchMove(e) {
     if (!finger || finger.id !== e.pointerId) return;
@@ -156,7 +177,7 @@ Module.zarp2Page = (function () {
       if (!screen) return;
       const now = measure();
       if (now.width !== screen.width || now.height !== screen.height || now.scale !== screen.scale ||
-          Math.abs(now.cssWidth - screen.cssWidth) > 0.01) {
+          now.shown.width !== screen.shown.width || now.shown.height !== screen.shown.height) {
         screen = now;
         page.screenChanged = true;
         if (wake) { const w = wake; wake = null; w(); }
@@ -193,20 +214,80 @@ Module.zarp2Page = (function () {
     return changed;
   };
 
+  // Each output pixel of an axis shrunk from `from` to `to` pixels: the source pixels it covers
+  // and how much of each.
+  function spans(from, to) {
+    const ratio = from / to, all = [];
+    for (let i = 0; i < to; ++i) {
+      const a = i * ratio, b = Math.min(from, a + ratio), first = Math.floor(a), weights = [];
+      for (let j = first; j < b; ++j) weights.push((Math.min(b, j + 1) - Math.max(a, j)) / ratio);
+      all.push({ first, weights });
+    }
+    return all;
+  }
+
+  // The picture shrunk by averaging the area each device pixel covers: a one-pixel line keeps
+  // at least a third of its contrast wherever it falls, where sampling could skip it.
+  let shrinkSpans = null;
+  function shrinkPicture(rgba, width, height, to) {
+    if (!shrinkSpans || shrinkSpans.key !== [width, height, to.width, to.height].join()) {
+      shrinkSpans = { key: [width, height, to.width, to.height].join(),
+                      across: spans(width, to.width), down: spans(height, to.height) };
+    }
+    // (No destructuring: the build's minifier would mangle it.)
+    const across = shrinkSpans.across, down = shrinkSpans.down;
+    const rows = new Float32Array(to.width * height * 3);
+    for (let y = 0; y < height; ++y)
+      for (let x = 0; x < to.width; ++x) {
+        const first = across[x].first, weights = across[x].weights;
+        let r = 0, g = 0, b = 0;
+        for (let k = 0; k < weights.length; ++k) {
+          const i = (y * width + first + k) * 4, w = weights[k];
+          r += rgba[i] * w; g += rgba[i + 1] * w; b += rgba[i + 2] * w;
+        }
+        const o = (y * to.width + x) * 3;
+        rows[o] = r; rows[o + 1] = g; rows[o + 2] = b;
+      }
+    const out = new Uint8ClampedArray(to.width * to.height * 4);
+    for (let y = 0; y < to.height; ++y) {
+      const first = down[y].first, weights = down[y].weights;
+      for (let x = 0; x < to.width; ++x) {
+        let r = 0, g = 0, b = 0;
+        for (let k = 0; k < weights.length; ++k) {
+          const i = ((first + k) * to.width + x) * 3, w = weights[k];
+          r += rows[i] * w; g += rows[i + 1] * w; b += rows[i + 2] * w;
+        }
+        const o = (y * to.width + x) * 4;
+        out[o] = r; out[o + 1] = g; out[o + 2] = b; out[o + 3] = 255;
+      }
+    }
+    return out;
+  }
+
   page.blit = function (rgba, width, height) {
     if (!canvas) attach();
+    let picture = rgba;
+    if (screen.smoothed) {
+      // The picture as drawn stays readable to the page's tests, which probe logical pixels.
+      page.picture = { rgba: new Uint8ClampedArray(rgba), width, height, scale: screen.scale };
+      picture = shrinkPicture(rgba, width, height, screen.shown);
+      width = screen.shown.width;
+      height = screen.shown.height;
+    } else {
+      page.picture = null;
+    }
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
     }
-    // One canvas pixel per device pixel, so the picture stays crisp (unless it must shrink).
-    const cssWidth = screen.cssWidth + 'px'; // the height follows the canvas' proportions
-    if (canvas.style.width !== cssWidth) {
+    // One canvas pixel per device pixel, so the picture stays crisp.
+    const cssWidth = screen.cssWidth + 'px', cssHeight = screen.cssHeight + 'px';
+    if (canvas.style.width !== cssWidth || canvas.style.height !== cssHeight) {
       canvas.style.width = cssWidth;
-      canvas.style.imageRendering = screen.smoothed ? 'auto' : '';
+      canvas.style.height = cssHeight;
       alignToDevicePixels();
     }
-    context.putImageData(new ImageData(rgba, width, height), 0, 0);
+    context.putImageData(new ImageData(picture, width, height), 0, 0);
     ++page.presents;
     if (page.onPresent) page.onPresent(canvas);
   };

@@ -23,16 +23,20 @@ Module.zarp2Storage = (function () {
   let database = null; // null: nothing is kept (none, failed, or not yet open)
   const lastKept = new Map(); // file name -> the bytes last read from or written to the record
 
-  function say(reason) {
-    if (storage.problem) return;
-    storage.problem = 'Your choices are not kept in this browser (' + reason +
-                      '); the game goes on with them until the page is closed.';
-    console.warn('Zarp/2: ' + storage.problem);
-    if (Module.onStorageProblem) Module.onStorageProblem(storage.problem);
+  // Each kind of trouble is said once: the page's status line and one console line.
+  const said = new Set();
+  function say(kind, text) {
+    if (said.has(kind)) return;
+    said.add(kind);
+    storage.problem = text;
+    console.warn('Zarp/2: ' + text);
+    if (Module.onStorageProblem) Module.onStorageProblem(text);
   }
 
+  // The storage is given up for this visit: the game goes on with the choices it has.
   function giveUp(error) {
-    say(describe(error));
+    say('failed', 'Your choices are not kept in this browser (' + describe(error) +
+                  '); the game goes on with them until the page is closed.');
     if (database) database.close();
     database = null;
   }
@@ -133,8 +137,9 @@ Module.zarp2Storage = (function () {
       keys.forEach((key, i) => {
         const name = typeof key === 'string' ? fileName(FOLDER + '/' + key) : null;
         const bytes = keptBytes(values[i]);
+        // A record under another name is not this program's: it is left alone, unread.
         if (name && bytes) files.push([name, bytes]);
-        else damaged = true;
+        else if (name) damaged = true;
       });
       if (!keys.length) files = await readOldFolder().catch(() => []);
       // (No destructuring in the loop's head: the build's minifier would mangle it.)
@@ -142,7 +147,7 @@ Module.zarp2Storage = (function () {
         FS.writeFile(FOLDER + '/' + file[0], file[1]);
         if (keys.length) lastKept.set(file[0], file[1]);
       }
-      if (damaged) say('a stored record is damaged; the next save replaces it');
+      if (damaged) say('damaged', 'A stored record of your choices was damaged and is left out; the next save replaces it.');
     } catch (error) {
       giveUp(error);
     }
