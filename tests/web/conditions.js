@@ -122,6 +122,18 @@ const scaled = (scale, { smoothed = false, mainShare = 0 } = {}) => async (game)
   }
 };
 
+// Pictures of the phone's view with the board, then with Player Options (the README shows them).
+const photographed = async (game) => {
+  const folder = process.env.ZARP2_ARTIFACTS || os.tmpdir();
+  await game.waitForBoard(START, 'B', 'at the start');
+  await game.page.screenshot({ path: path.join(folder, 'web-phone-board.png') });
+  await game.page.keyboard.press('Alt+o');
+  await game.waitForWindow('Player Options');
+  await game.page.screenshot({ path: path.join(folder, 'web-phone-options.png') });
+  await game.page.keyboard.press('Escape');
+  await game.waitForClosed('Player Options');
+};
+
 // Every line of the warning, then of the main window with its menu bar and board.
 const everyLine = async (game) => {
   await game.waitForWindow('Warning');
@@ -509,7 +521,7 @@ const twoTabs = async (a) => {
 const DAMAGED_RECORD = { timestamp: 'not a date', contents: 42 };
 const ROWS = [
   // name, view, before the page loads, checks
-  ['phone portrait 390 x 844 at 3x', phone(390, 844, 3), null, [scaled(2, { mainShare: 0.9 })]],
+  ['phone portrait 390 x 844 at 3x', phone(390, 844, 3), null, [scaled(2, { mainShare: 0.9 }), photographed]],
   ['phone portrait 390 x 844 at 3x: every line', phone(390, 844, 3), null, [everyLine]],
   ['phone portrait 360 x 640 at 2x, shrunk: every line', phone(360, 640, 2), null, [scaled(2, { smoothed: true }), everyLine]],
   ['phone portrait 360 x 640 at 1x, shrunk: every line', phone(360, 640, 1), null, [scaled(1, { smoothed: true }), everyLine]],
