@@ -22,7 +22,7 @@ cmake --build "$build" --target zarp2 -j"${ZARP2_JOBS:-4}"
 site="$build/site"
 rm -rf "$site"
 mkdir -p "$site"
-cp web/index.html web/page.css web/page.js web/service-worker.js web/manifest.webmanifest "$site/"
+cp web/index.html web/page.css web/page.js web/a11y.js web/service-worker.js web/manifest.webmanifest "$site/"
 cp resources/icons/zarp2-64.png "$site/icon.png"
 cp resources/icons/web/zarp2-192.png "$site/icon-192.png"
 cp resources/icons/web/zarp2-512.png "$site/icon-512.png"
@@ -49,6 +49,7 @@ rename_hashed zarp2.wasm zarp2.js
 rename_hashed zarp2.js index.html
 rename_hashed page.js index.html
 rename_hashed page.css index.html
+rename_hashed a11y.js index.html
 
 # The service worker keeps this build's files under this build's name.
 build_id="$(cat "$site"/index.html "$site"/manifest.webmanifest "$site"/icon*.png | sha256sum | cut -c1-12)"

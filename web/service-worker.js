@@ -3,7 +3,7 @@
 // this list and the cache's name are the build's, written in by the build script, so a new
 // build installs a new worker, which keeps its files and drops the old build's.
 const BUILD = 'development';
-const FILES = ['./', 'index.html', 'page.css', 'page.js', 'zarp2.js', 'zarp2.wasm', 'icon.png'];
+const FILES = ['./', 'index.html', 'page.css', 'page.js', 'a11y.js', 'zarp2.js', 'zarp2.wasm', 'icon.png'];
 const CACHE = 'zarp2-' + BUILD;
 // A page that does not come within this time is taken from the cache.
 const NETWORK_PATIENCE_MS = 1500;

@@ -350,6 +350,9 @@ scenario('plays offline once loaded', {}, async (game) => {
   await game.page.context().setOffline(false);
 });
 
+// What a screen reader hears and reads of the game.
+require('./screen_reader_scenarios').register(scenario, check, Failure);
+
 // Plays each scenario of a table in a context of its own; an argument plays only those whose
 // name contains it.
 async function main(table, only) {

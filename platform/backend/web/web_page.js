@@ -1,5 +1,7 @@
 // The page side of the web back end (linked in front of the program): the canvas that is the
-// screen, the queue of pointer and keyboard events, and waiting and showing for Asyncify.
+// screen, the queue of pointer and keyboard events, waiting and showing for Asyncify, and the
+// windows in words for the page's screen-reader mirror (Module.onWindowsDescribed,
+// Module.onAnnounce, Module.keyLeavesScreen).
 Module.zarp2Page = (function () {
   'use strict';
   const POINTER_MOVE = 1, POINTER_DOWN = 2, POINTER_UP = 3, KEY_DOWN = 4, KEY_UP = 5;
@@ -17,6 +19,7 @@ Module.zarp2Page = (function () {
     presents: 0,   // pictures shown so far (tests read it)
     onPresent: null, // called after each picture with the canvas (tests probe it)
     windows: [],     // the shown windows, bottom first: title, x, y, width, height
+    description: '', // the windows in words (JSON), as the program last handed them over
   };
   let canvas = null, context = null, wake = null;
   let screen = null; // width and height in logical pixels, scale, and the canvas' CSS size
@@ -141,7 +144,8 @@ Module.zarp2Page = (function () {
   }
 
   function keyEvent(type, e) {
-    if (browsersKey(e)) return;
+    // The mirror may give a key to the page: Tab then leaves the screen.
+    if (browsersKey(e) || (Module.keyLeavesScreen && Module.keyLeavesScreen(e))) return;
     e.preventDefault();
     queue({ type, key: keyName(e), code: e.code, modifiers: modifiers(e) });
   }
@@ -290,6 +294,21 @@ Module.zarp2Page = (function () {
     context.putImageData(new ImageData(picture, width, height), 0, 0);
     ++page.presents;
     if (page.onPresent) page.onPresent(canvas);
+  };
+
+  page.describe = function (json) {
+    page.description = json;
+    if (Module.onWindowsDescribed) Module.onWindowsDescribed(JSON.parse(json));
+  };
+  page.announce = function (text, status) {
+    if (Module.onAnnounce) Module.onAnnounce(text, status);
+  };
+  // A click at a point of the screen (logical pixels), as the mouse would make it: how the
+  // mirror's controls act.
+  page.click = function (x, y) {
+    queue({ type: POINTER_MOVE, x, y, button: 0, modifiers: 0 });
+    queue({ type: POINTER_DOWN, x, y, button: 1, modifiers: 0 });
+    queue({ type: POINTER_UP, x, y, button: 1, modifiers: 0 });
   };
 
   page.wait = function (timeoutMs) {
