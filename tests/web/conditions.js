@@ -115,7 +115,7 @@ const scaled = (scale, { smoothed = false, mainShare = 0 } = {}) => async (game)
   check(info.view.width - info.box.width < 8 * perPixel && info.view.height - info.box.height < 8 * perPixel,
         'the screen does not take the view\'s shape: ' + JSON.stringify(info));
   if (mainShare) {
-    await game.dismissWarning();
+    if (await game.screen('win', 'Warning')) await game.dismissWarning();
     const main = await game.screen('win', MAIN);
     const share = main.width * info.box.width / info.width / info.view.width;
     check(share >= mainShare, 'the main window takes ' + Math.round(share * 100) + '% of the view\'s width');
@@ -521,8 +521,7 @@ const twoTabs = async (a) => {
 const DAMAGED_RECORD = { timestamp: 'not a date', contents: 42 };
 const ROWS = [
   // name, view, before the page loads, checks
-  ['phone portrait 390 x 844 at 3x', phone(390, 844, 3), null, [scaled(2, { mainShare: 0.9 }), photographed]],
-  ['phone portrait 390 x 844 at 3x: every line', phone(390, 844, 3), null, [everyLine]],
+  ['phone portrait 390 x 844 at 3x: every line', phone(390, 844, 3), null, [everyLine, scaled(2, { mainShare: 0.9 }), photographed]],
   ['phone portrait 360 x 640 at 2x, shrunk: every line', phone(360, 640, 2), null, [scaled(2, { smoothed: true }), everyLine]],
   ['phone portrait 360 x 640 at 1x, shrunk: every line', phone(360, 640, 1), null, [scaled(1, { smoothed: true }), everyLine]],
   ['phone landscape 844 x 390 at 3x: dialogs in view', phone(844, 390, 3), null, [scaled(2), dialogsInView]],
