@@ -11,10 +11,17 @@ var Module = {
   onRuntimeInitialized: function () {
     document.getElementById('status').textContent = Module.storageProblem;
   },
-  // Said once, when the browser's storage fails: the game goes on without it.
+  // Said once, when the browser's storage fails: the game goes on without it. The line lies
+  // over the screen's bottom edge, so a tap or click on it puts it away.
   onStorageProblem: function (text) {
+    var status = document.getElementById('status');
     Module.storageProblem = text;
-    document.getElementById('status').textContent = text;
+    status.textContent = text;
+    status.onclick = function () {
+      if (status.textContent !== text) return;
+      Module.storageProblem = '';
+      status.textContent = '';
+    };
   },
   onGameEnded: function () {
     var status = document.getElementById('status');

@@ -252,6 +252,9 @@ const playsOnAndSaysOnce = (pattern) => async (game) => {
   const status = await game.page.locator('#status').textContent();
   check(lines.length === 1 && pattern.test(lines[0]), 'the game did not say it once in the console: ' + JSON.stringify(lines));
   check(status === lines[0].replace(/^Zarp\/2: /, ''), 'the status line does not say it: ' + JSON.stringify(status));
+  // It lies over the screen's bottom: a click puts it away.
+  await game.page.locator('#status').click();
+  check(!(await game.page.locator('#status').isVisible()), 'a click does not put the status line away');
 };
 
 // Before the page loads: its storage refuses, or never answers, in one of these ways.
