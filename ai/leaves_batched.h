@@ -1,6 +1,14 @@
-// Part of bitsearch.cpp, for a build with 64-bit vector popcounts: a depth-1 search that works
-// out its candidates several at a time in vector registers, as far as the generator allows.
-// Included inside the build's namespace, after the helpers it uses.
+// The depth-1 search of the builds with vector registers wide enough to pay (and of a test-only
+// baseline build of the same logic): it works out its candidates several at a time, as far as
+// the generator allows; the compiler takes several of them in one vector instruction.
+#pragma once
+
+#include "bitsearch_common.h"
+
+#include <algorithm>
+
+namespace ZARP2_SEARCH_NAMESPACE {
+namespace {
 
 // What a candidate of a depth-1 search comes to when its reply is settled, as the byte it is
 // kept in: the score, the reply's draw at bit 6 and the follow-up's at bit 7.
@@ -208,3 +216,6 @@ int searchLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenTo)
 void startSearch(int32_t)
 {
 }
+
+} // namespace
+} // namespace ZARP2_SEARCH_NAMESPACE

@@ -1,6 +1,11 @@
-// Part of bitsearch.cpp, for the builds without 64-bit vector popcounts: a depth-1 search that
-// works out its candidates one at a time, and takes what it can from the same board searched
-// before. Included inside the build's namespace, after the helpers it uses.
+// The depth-1 search of the builds without wide vectors: it works out its candidates one at a
+// time, and takes what it can from the same board searched before.
+#pragma once
+
+#include "bitsearch_common.h"
+
+namespace ZARP2_SEARCH_NAMESPACE {
+namespace {
 
 // What the candidates of a depth-1 search came to, by the board searched. The same board is
 // searched many times within one deeper search (reached by the same moves in another order, or
@@ -99,3 +104,6 @@ int searchLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenTo)
     generator.settle();
     return best.choose(opponent, chosenFrom, chosenTo);
 }
+
+} // namespace
+} // namespace ZARP2_SEARCH_NAMESPACE

@@ -1,7 +1,7 @@
 // The search's worked examples and edge cases, checked on both the fast search and the oracle.
 #include "literal_search.h"
 #include "search_support.h"
-#include "search_variants.h"
+#include "search_builds.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@ struct Implementation {
 std::vector<Implementation> implementations()
 {
     std::vector<Implementation> all = {{"chosen", chooseMove}, {"literal", literalChooseMove}};
-    for (int i = 0; i < searchVariantCount(); i++)
-        if (searchVariant(i).runsHere)
-            all.push_back({searchVariant(i).name, searchVariant(i).choose});
+    for (const SearchVariant& build : buildsUnderTest())
+        if (build.runsHere)
+            all.push_back({build.name, build.choose});
     return all;
 }
 
