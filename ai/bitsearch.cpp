@@ -14,6 +14,15 @@
 namespace ZARP2_SEARCH_NAMESPACE {
 namespace {
 
+inline int searchLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenTo)
+{
+#if ZARP2_SEARCH_BATCHED
+    return batchedLeaves(mover, opponent, chosenFrom, chosenTo);
+#else
+    return serialLeaves(mover, opponent, chosenFrom, chosenTo);
+#endif
+}
+
 // A search at depth 2 or more for the mover. Gives the immediate gain of the chosen move (0
 // when there is none, which leaves the board as it is), and the move in from/to (-1 if none).
 int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chosenTo)
