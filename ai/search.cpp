@@ -42,13 +42,17 @@ bool cpuHasWideVectors()
 }
 #endif
 
+// In the order of preference: the last one that runs here is used. The AVX2 build comes before
+// the POPCNT one, so that a CPU with both uses the POPCNT build: the AVX2 one measured only a few
+// per cent faster at "Impossible" (docs/performance.md), within the spread of the measurement.
+// It stays in the table so that the tests and the benchmark keep checking and timing it.
 const SearchVariant variants[] = {
     {"portable", portableSearch::chooseMove, true},
-#if defined(__x86_64__) && defined(ZARP2_SEARCH_POPCNT)
-    {"popcnt", popcntSearch::chooseMove, cpuHasPopcnt()},
-#endif
 #if defined(__x86_64__) && defined(ZARP2_SEARCH_AVX2)
     {"avx2", avx2Search::chooseMove, cpuHasAvx2()},
+#endif
+#if defined(__x86_64__) && defined(ZARP2_SEARCH_POPCNT)
+    {"popcnt", popcntSearch::chooseMove, cpuHasPopcnt()},
 #endif
 #if defined(__x86_64__) && defined(ZARP2_SEARCH_WIDE)
     {"avx512", wideSearch::chooseMove, cpuHasWideVectors()},
