@@ -19,45 +19,19 @@ for tool in "${CXX:-c++}" emcc node; do
 done
 mkdir -p "$out"
 
-common=(-std=c++20 -O3 -Wall -Wextra -Werror -I"$root" -I"$root/ai" -I"$root/platform/include")
-timer=("$root/ai/search.cpp" "$root/tests/bench/speed/search_speed.cpp")
-
-# One build of the search, as ai/CMakeLists.txt makes it: bitsearch.cpp in a namespace of its
-# own, with the candidate-by-candidate (0) or the batched (1) depth-1 search.
-#   search_build COMPILER OBJECT NAMESPACE BATCHED [FLAG...]
-search_build() {
-    local compiler=$1 object=$2 namespace=$3 batched=$4
-    shift 4
-    "$compiler" "${common[@]}" "$@" -DZARP2_SEARCH_NAMESPACE="$namespace" \
-        -DZARP2_SEARCH_BATCHED="$batched" -c "$root/ai/bitsearch.cpp" -o "$object"
-}
-
-# Native: the program's own builds of the search, the fastest that the CPU has chosen at run
-# time as in the program (on x86-64 the POPCNT or the AVX-512 one).
-cxx=${CXX:-c++}
-search_build "$cxx" "$out/portable.o" portableSearch 0
-native=("$out/portable.o")
-native_flags=()
-case "$(uname -m)" in
-x86_64)
-    search_build "$cxx" "$out/popcnt.o" popcntSearch 0 -mpopcnt
-    search_build "$cxx" "$out/avx2.o" avx2Search 1 -mavx2 -mbmi -mbmi2 -mpopcnt
-    search_build "$cxx" "$out/wide.o" wideSearch 1 -mavx512f -mavx512bw -mavx512cd -mavx512dq \
-        -mavx512vl -mavx512vpopcntdq -mavx2 -mfma -mbmi -mbmi2 -mpopcnt
-    native+=("$out/popcnt.o" "$out/avx2.o" "$out/wide.o")
-    native_flags=(-DZARP2_SEARCH_POPCNT -DZARP2_SEARCH_AVX2 -DZARP2_SEARCH_WIDE)
-    ;;
-esac
-"$cxx" "${common[@]}" "${native_flags[@]}" "${timer[@]}" "${native[@]}" -o "$out/search_speed"
+# Native: the program's own builds of the search, the one the CPU runs best chosen as in the
+# program.
+source "$root/tests/bench/speed/builds.sh"
+build_native "$out"
 # WebAssembly, reading the corpus from the host: the browser's build (the portable one,
 # candidate by candidate), and beside it the batched depth-1 search with 128-bit SIMD, which
 # the browser would need to run faster to be worth a second module. Each module is one file:
 # this emcc would otherwise fetch() the .wasm, which newer node refuses for a plain path.
 wasm_link=(-sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1)
 search_build emcc "$out/wasm-portable.o" portableSearch 0
-emcc "${common[@]}" "${timer[@]}" "$out/wasm-portable.o" "${wasm_link[@]}" -o "$out/search_speed.js"
+emcc "${bench_flags[@]}" "${bench_timer[@]}" "$out/wasm-portable.o" "${wasm_link[@]}" -o "$out/search_speed.js"
 search_build emcc "$out/wasm-simd.o" portableSearch 1 -msimd128
-emcc "${common[@]}" -msimd128 "${timer[@]}" "$out/wasm-simd.o" "${wasm_link[@]}" \
+emcc "${bench_flags[@]}" -msimd128 "${bench_timer[@]}" "$out/wasm-simd.o" "${wasm_link[@]}" \
     -o "$out/search_speed_simd.js"
 
 "$out/search_speed" "$corpus" 3 "$runs" >"$out/native.txt"
