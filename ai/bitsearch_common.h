@@ -281,7 +281,10 @@ struct Generator {
     }
 
     // The state after the draws counted so far and one more, in one step.
-    uint32_t nextState() const { return state * skips.factor[skipped + 1] + skips.offset[skipped + 1]; }
+    uint32_t nextState() const
+    {
+        return state * skips.factor[skipped + 1] + skips.offset[skipped + 1];
+    }
 
     // The pick among n >= 2 tied moves: nextRandom() % n, the draws counted so far made first.
     int draw(int n)

@@ -43,9 +43,13 @@ done
 # pos INDEX MS MOVE STATE, one line per position in each file.
 awk '
     FILENAME == ARGV[1] { ms[$2] = $3; answer[$2] = $4 " " $5; next }
-    FILENAME == ARGV[2] { wasm[$2] = $3; if ($4 " " $5 != answer[$2]) { printf "position %s: the scalar WebAssembly build disagrees\n", $2; bad = 1 }; next }
+    FILENAME == ARGV[2] {
+        wasm[$2] = $3
+        if ($4 " " $5 != answer[$2]) { printf "position %s: the scalar wasm build disagrees\n", $2; bad = 1 }
+        next
+    }
     {
-        if ($4 " " $5 != answer[$2]) { printf "position %s: the SIMD WebAssembly build disagrees\n", $2; bad = 1 }
+        if ($4 " " $5 != answer[$2]) { printf "position %s: the SIMD wasm build disagrees\n", $2; bad = 1 }
         ratio = wasm[$2] / ms[$2]; simdRatio = $3 / ms[$2]
         printf "%-4s %10.2f %10.2f %8.2f %10.2f %8.2f\n", $2, ms[$2], wasm[$2], ratio, $3, simdRatio
         ratios[++n] = ratio; simdRatios[n] = simdRatio
@@ -61,7 +65,9 @@ awk '
     }
     BEGIN { printf "%-4s %10s %10s %8s %10s %8s\n", "pos", "native ms", "wasm ms", "ratio", "simd ms", "ratio" }
     END {
-        printf "depth 3, %d positions: native total %.1f ms (slowest %.1f), wasm total %.1f ms (slowest %.1f), wasm SIMD total %.1f ms (slowest %.1f)\n", n, nativeTotal, nativeSlowest, wasmTotal, wasmSlowest, simdTotal, simdSlowest
+        printf "depth 3, %d positions, total ms (slowest): native %.1f (%.1f), wasm %.1f (%.1f),", n,
+               nativeTotal, nativeSlowest, wasmTotal, wasmSlowest
+        printf " wasm SIMD %.1f (%.1f)\n", simdTotal, simdSlowest
         printf "wasm/native: median %.2f, total %.2f\n", median(ratios, n), wasmTotal / nativeTotal
         printf "wasm SIMD/native: median %.2f, total %.2f\n", median(simdRatios, n), simdTotal / nativeTotal
         exit bad

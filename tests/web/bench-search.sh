@@ -55,7 +55,10 @@ awk -v runs="$runs" '
         for (i = 0; i < n; i++) {
             printf "%-4s %10.1f %14.1f %14.1f\n", i, ms[1, i], ms[2, i], ms[3, i]
             for (f = 2; f <= 3; f++) {
-                if (answer[f, i] != answer[1, i]) { printf "position %s: the %s module disagrees with native\n", i, f == 2 ? "scalar" : "SIMD"; bad = 1 }
+                if (answer[f, i] != answer[1, i]) {
+                    printf "position %s: the %s module disagrees with native\n", i, f == 2 ? "scalar" : "SIMD"
+                    bad = 1
+                }
                 if (ms[f, i] > slowest[f]) slowest[f] = ms[f, i]
                 total[f] += ms[f, i]
             }
@@ -63,7 +66,8 @@ awk -v runs="$runs" '
             total[1] += ms[1, i]
             r2[i + 1] = ms[2, i] / ms[1, i]; r3[i + 1] = ms[3, i] / ms[1, i]
         }
-        printf "total ms (slowest): native %.1f (%.1f), wasm %.1f (%.1f), SIMD %.1f (%.1f)\n", total[1], slowest[1], total[2], slowest[2], total[3], slowest[3]
+        printf "total ms (slowest): native %.1f (%.1f), wasm %.1f (%.1f), SIMD %.1f (%.1f)\n",
+               total[1], slowest[1], total[2], slowest[2], total[3], slowest[3]
         printf "against native, median: wasm %.2f, SIMD %.2f\n", median(r2, n), median(r3, n)
         exit bad
     }' "$out/native.txt" "$out/scalar.txt" "$out/simd.txt"
