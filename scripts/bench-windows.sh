@@ -15,25 +15,19 @@ for tool in "${CXX:-c++}" "$mingw" wine; do
 done
 mkdir -p "$out"
 
-# The program's own three builds of the search, the one chosen at run time as the game does.
-common=(-std=c++20 -O3 -Wall -Wextra -Werror -I"$root" -I"$root/ai" -I"$root/platform/include"
-        -DZARP2_SEARCH_POPCNT -DZARP2_SEARCH_WIDE)
-wide=(-mavx512f -mavx512bw -mavx512cd -mavx512dq -mavx512vl -mavx512vpopcntdq -mavx2 -mfma -mbmi
-      -mbmi2 -mpopcnt)
-build() { # COMPILER OUTPUT EXTRA-FLAGS...
-    local cxx=$1 program=$2 name=${2##*/}
-    shift 2
-    "$cxx" "${common[@]}" -mpopcnt -c "$root/ai/bitsearch_popcnt.cpp" -o "$out/$name-popcnt.o"
-    "$cxx" "${common[@]}" "${wide[@]}" -c "$root/ai/bitsearch_wide.cpp" -o "$out/$name-wide.o"
-    "$cxx" "${common[@]}" "$root/ai/search.cpp" "$root/ai/bitsearch.cpp" \
-        "$root/tests/bench/speed/search_speed.cpp" "$out/$name-popcnt.o" "$out/$name-wide.o" "$@" -o "$program"
-}
-build "${CXX:-c++}" "$out/search_speed"
-build "$mingw" "$out/search_speed.exe" -static
+# The program's own builds of the search, the one the CPU runs best chosen at run time as in the
+# program: natively, and for Windows as one self-contained .exe (the compiler through a wrapper
+# that links statically, as the Windows build does).
+source "$root/tests/bench/speed/builds.sh"
+mkdir -p "$out/native" "$out/windows"
+build_native "$out/native"
+printf '#!/bin/sh\nexec %s -static "$@"\n' "$mingw" >"$out/mingw-static"
+chmod +x "$out/mingw-static"
+CXX="$out/mingw-static" build_native "$out/windows"
 
 export WINEPREFIX=${WINEPREFIX:-$out/wine} WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-"$out/search_speed" "$corpus" 3 "$runs" >"$out/native.txt"
-wine "$out/search_speed.exe" "$corpus" 3 "$runs" </dev/null >"$out/wine.txt" 2>"$out/wine-errors.txt" ||
+"$out/native/search_speed" "$corpus" 3 "$runs" >"$out/native.txt"
+wine "$out/windows/search_speed.exe" "$corpus" 3 "$runs" </dev/null >"$out/wine.txt" 2>"$out/wine-errors.txt" ||
     { echo "bench-windows.sh: the run under Wine failed:" >&2; tail -c 2000 "$out/wine-errors.txt" >&2; exit 1; }
 tr -d '\r' <"$out/wine.txt" >"$out/wine-lf.txt"
 
