@@ -36,8 +36,10 @@ set(ZLIB_USE_STATIC_LIBS ON)
 set(CMAKE_C_FLAGS_INIT "-DUNICODE -D_UNICODE -D_WIN32_WINNT=0x0A00")
 set(CMAKE_CXX_FLAGS_INIT "-DUNICODE -D_UNICODE -D_WIN32_WINNT=0x0A00")
 
-# The tests run through Wine, started by CTest (and by gtest_discover_tests for the list).
+# The tests run through Wine, started by CTest (and by gtest_discover_tests for the list), in
+# the build folder's own prefix, never the home folder's.
 find_program(ZARP2_WINE NAMES wine wine64)
 if(ZARP2_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${ZARP2_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh
+      ${CMAKE_BINARY_DIR}/wine)
 endif()

@@ -11,27 +11,16 @@ ZARP2_WINDOWS_CMAKE_ARGS="-DZARP2_WERROR=ON ${ZARP2_WINDOWS_CMAKE_ARGS:-}" bash 
 build="${BUILD_WINDOWS_DIR:-build-windows}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 
-# A Wine of its own under the build folder: nothing is written to the home folder, no menu
-# entries or file associations are made, and a crash ends the program instead of opening a
-# dialog that waits for a click.
+# A Wine of its own under the build folder (scripts/wine-run.sh): nothing is written to the home
+# folder, and its server and services run from here to the end, started outside CTest.
 export WINEPREFIX="$build/wine"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 export WINEARCH=win64
-stop_wine() { WINEPREFIX="$WINEPREFIX" wineserver -k >/dev/null 2>&1 || true; }
-trap stop_wine EXIT
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot -i >/dev/null 2>&1 </dev/null
-fi
-# The server stays for the whole run, started with its streams away from ours: a server that one
-# of CTest's test programs started would hold CTest's output pipe open, and CTest would wait for
-# it to end, for ever.
-wineserver -p </dev/null >/dev/null 2>&1 || true # (one that runs already does as well)
-wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-  </dev/null >/dev/null 2>&1
-wine cmd /c exit 0 </dev/null >/dev/null 2>&1
+trap 'bash scripts/wine-run.sh "$WINEPREFIX" --stop' EXIT
+bash scripts/wine-run.sh "$WINEPREFIX" --start
 
-ctest --test-dir "$build" --output-on-failure -j "${ZARP2_JOBS:-$(nproc)}" -L 'core|ai|platform'
+ctest --test-dir "$build" --output-on-failure -j "${ZARP2_JOBS:-$(nproc)}" -L '^(core|ai|platform|game)$'
 
 # The tool: the same answers as the Linux build's on the benchmark's positions, byte for byte
 # (so with LF line ends).

@@ -26,13 +26,27 @@ std::wstring wide(const std::string& text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end())).wstring();
 }
 
+// The argument as main was given it: in the system's code page, with its best-fit replacements
+// for what that page lacks.
+std::string inCodePage(const wchar_t* text) {
+    const int size = ::WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return {};
+    std::string narrow(size_t(size), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, text, -1, narrow.data(), size, nullptr, nullptr);
+    narrow.resize(size_t(size - 1));
+    return narrow;
+}
+
 }  // namespace
 
 std::vector<std::string> utf8Arguments(int argc, const char* const* argv) {
     int count = 0;
     wchar_t** wideArguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    if (!wideArguments || count != argc) {
-        // Not the command line main was given (a caller's own argv): taken as it is.
+    // Only main's own arguments are read again: a caller's argv (as a test's) is taken as it is,
+    // even where it has as many arguments as the process was started with.
+    bool mains = wideArguments && count == argc;
+    for (int i = 1; mains && i < count; ++i) mains = inCodePage(wideArguments[i]) == argv[i];
+    if (!mains) {
         if (wideArguments) ::LocalFree(wideArguments);
         return std::vector<std::string>(argv, argv + argc);
     }
