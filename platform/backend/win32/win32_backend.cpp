@@ -88,6 +88,12 @@ public:
         facts.overrideScale = context_.overrideScale;
         facts.desktopDpi = GetDpiForSystem();
         context_.position = UnitMapping{sdl::chooseScale(facts), 1};
+        // A console that Windows opened for this program alone (a start from the Start menu or
+        // Explorer) would stand empty beside the game's windows: it goes. One shared with the
+        // console the program was started from stays, for Ctrl+C and the lines on standard
+        // error; redirected standard streams are files and pipes, which stay either way.
+        DWORD consoleProcesses[2];
+        if (GetConsoleProcessList(consoleProcesses, 2) == 1) FreeConsole();
         // Only for a session that is going to be used.
         HANDLE wake = wake_.handle();
         if (wake) quits_.start([wake] { SetEvent(wake); });
