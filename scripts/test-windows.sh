@@ -21,6 +21,8 @@ trap 'bash scripts/wine-run.sh "$WINEPREFIX" --stop' EXIT
 bash scripts/wine-run.sh "$WINEPREFIX" --start
 
 ctest --test-dir "$build" --output-on-failure -j "${ZARP2_JOBS:-$(nproc)}" -L '^(core|ai|platform|game)$'
+echo "== Reasons of the skipped tests under Wine"
+sed -n '/: Skipped$/{n;p}' "$build/Testing/Temporary/LastTest.log" | sort | uniq -c
 
 # The tool: the same answers as the Linux build's on the benchmark's positions, byte for byte
 # (so with LF line ends).

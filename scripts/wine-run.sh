@@ -17,7 +17,7 @@ export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 # others CTest leaves open to its tests) makes CTest wait for it, for ever.
 detached() {
   (
-    for fd in /proc/$BASHPID/fd/*; do
+    for fd in "/proc/$BASHPID/fd"/*; do
       n=${fd##*/}
       [ "$n" -gt 2 ] 2>/dev/null && eval "exec $n>&-"
     done

@@ -171,7 +171,8 @@ TEST_F(PrfHostileWin32, AFileOfAnotherOwnerIsReadButNeverReplaced)
     // The local system account as the owner, where this process may give files away.
     unsigned long error = 0;
     if (!giveToAnotherOwner(file, error))
-        GTEST_SKIP() << "this process cannot give a file to another owner (error " << error << ")";
+        GTEST_SKIP() << "this process cannot give a file to another owner ("
+                     << (error ? "error " + std::to_string(error) : "the file kept its owner") << ")";
     EXPECT_EQ(readLevel(utf8(file)), '2');
     EXPECT_FALSE(writeLevel(utf8(file), "3"));
     EXPECT_EQ(get(file), "[Options]\nLevel=2\n");
