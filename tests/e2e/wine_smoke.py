@@ -34,6 +34,16 @@ def shoot(session, directory, name):
         session.server.screenshot().save_png(os.path.join(directory, name))
 
 
+def check_drawn(shot, rect, what):
+    """Most of `rect` on the screen shows the window's light face, not black."""
+    light = sum(1 for y in range(rect.y + 2, rect.y + rect.height - 2, 3)
+                for x in range(rect.x + 2, rect.x + rect.width - 2, 3)
+                if sum(shot.at(x, y) or (0, 0, 0)) > 3 * 150)
+    total = len(range(rect.y + 2, rect.y + rect.height - 2, 3)) * len(range(rect.x + 2, rect.x + rect.width - 2, 3))
+    check(total > 0 and light > total // 2, "%s at %r is not drawn on the screen (%d of %d light)" %
+          (what, rect, light, total))
+
+
 def play(session, options):
     art = options.artifacts
     game = session.start(argv=["wine", options.exe])
@@ -69,15 +79,22 @@ def play(session, options):
     main.wait_for(after_keys, "B", "after Red's clone by keys")
     shoot(session, art, "4-played.png")
 
-    # Player Options by its Alt key: a change, OK, and the profile has it. Under Wine on Xvfb a
-    # window that opens over the main window shows black on the screen until a window moves (X
-    # gives its picture when asked for the window itself), so the dialog is worked from its
-    # place alone and its effect read from zarp2.ini.
+    # A pull-down over the board, drawn on the screen and not left black.
+    pull_down = main.open_menu(1, "Game")
+    check_drawn(session.server.screenshot(), pull_down, "the Game menu's pull-down")
+    shoot(session, art, "5-game-menu.png")
+    session.server.key("Escape")
+    game.gone("Game")
+
+    # Player Options by its Alt key: its face is on the screen over the main window, a change
+    # shows in it, OK, and the profile has it.
     session.server.key("alt+o")
-    dialog = Dialog(game, "Player Options", OPTIONS_WIDTH, geometry=game.window("Player Options"))
+    dialog = Dialog(game, "Player Options", OPTIONS_WIDTH)
     check_fixed_size_dialog(session.server, the_window(game, "Player Options"), "Player Options")
-    shoot(session, art, "5-player-options.png")
+    check(dialog.mark(RED_FIRST) == 0, "Red makes the first move before it is chosen")
     dialog.click(RED_FIRST)
+    wait_until("the tick of Red makes the first move", lambda: dialog.mark(RED_FIRST) > 0)
+    shoot(session, art, "6-player-options.png")
     dialog.click(OPTIONS_OK)
     dialog.wait_closed()
     wait_until("zarp2.ini with Red first",
@@ -107,7 +124,7 @@ def high_dpi(session, options):
     main.wait_for(START, "B", "at 2x")
     shot = session.server.screenshot()
     check(is_crisp(shot, main.geometry, 2), "the main window is not drawn pixel for pixel at 2x")
-    shoot(session, options.artifacts, "6-high-dpi.png")
+    shoot(session, options.artifacts, "7-high-dpi.png")
     close_request(session, "Zarp/2")
     check(game.wait_exit() == 0, "the close request at 2x ended zarp2.exe with a failure")
 

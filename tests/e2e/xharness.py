@@ -36,6 +36,42 @@ def _die_with_parent():
         pass
 
 
+_Z_PIXMAP = 2
+
+
+class _XImage(ctypes.Structure):
+    """The head of Xlib's XImage, as far as the picture goes."""
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int),
+                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong),
+                ("blue_mask", ctypes.c_ulong)]
+
+
+def _xlib():
+    """libX11 (installed with xwd and xdotool), with the few calls a screenshot makes."""
+    try:
+        xlib = ctypes.CDLL("libX11.so.6")
+    except OSError:
+        raise Failure("libX11.so.6 is missing: the screen cannot be read")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    for name in ("XDefaultScreen",):
+        getattr(xlib, name).argtypes = [ctypes.c_void_p]
+    for name in ("XDisplayWidth", "XDisplayHeight"):
+        getattr(xlib, name).argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xlib.XRootWindow.restype = ctypes.c_ulong
+    xlib.XRootWindow.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xlib.XGetImage.restype = ctypes.POINTER(_XImage)
+    xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                               ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    xlib.XFree.argtypes = [ctypes.c_void_p]
+    return xlib
+
+
 class Failure(AssertionError):
     pass
 
@@ -85,7 +121,7 @@ class XServer:
 
     def __init__(self, width=1920, height=1080, dpi=96, display=None):
         """`display` asks for that display number (":40") instead of the first free one."""
-        require_programs("Xvfb", "xdotool", "xwd", "xwininfo")
+        require_programs("Xvfb", "xdotool", "xwininfo")
         self.width, self.height, self.dpi = width, height, dpi
         self.window_manager = None
         read_end, write_end = os.pipe()
@@ -201,10 +237,10 @@ class XServer:
     # -- the screen ---------------------------------------------------------------------------
 
     def screenshot(self):
-        result = subprocess.run(["xwd", "-root", "-silent"], env=self.env, stdout=subprocess.PIPE,
-                                stderr=subprocess.DEVNULL)
-        check(result.returncode == 0, "xwd could not read the screen")
-        return Screenshot.from_xwd(result.stdout)
+        """The screen as one GetImage of the root window. Not xwd -root: where the windows have
+        more than one colormap (Wine gives its windows their own), xwd puts the picture together
+        window by window and leaves a window over another of its kind black."""
+        return Screenshot.from_root(self.display)
 
 
 class Rect:
@@ -222,18 +258,36 @@ class Screenshot:
         self.width, self.height, self.rgb = width, height, rgb  # rgb: 3 bytes a pixel, top row first
 
     @staticmethod
-    def from_xwd(data):
-        check(len(data) >= 100, "xwd gave no picture")
-        field = lambda i: struct.unpack_from(">I", data, i * 4)[0]
-        header, width, height = field(0), field(4), field(5)
-        byte_order, bits_per_pixel, line = field(7), field(11), field(12)
-        masks = (field(14), field(15), field(16))
-        colours = field(19)
-        offset = header + colours * 12
+    def from_root(display):
+        xlib = _xlib()
+        connection = xlib.XOpenDisplay(display.encode())
+        check(bool(connection), "could not open the X display " + display)
+        try:
+            screen = xlib.XDefaultScreen(connection)
+            root = xlib.XRootWindow(connection, screen)
+            width = xlib.XDisplayWidth(connection, screen)
+            height = xlib.XDisplayHeight(connection, screen)
+            image = xlib.XGetImage(connection, root, 0, 0, width, height, 0xFFFFFFFF, _Z_PIXMAP)
+            check(bool(image), "could not read the screen")
+            try:
+                i = image.contents
+                check(i.red_mask == 0xFF0000 and i.green_mask == 0xFF00 and i.blue_mask == 0xFF,
+                      "unexpected screen format: masks %x %x %x" % (i.red_mask, i.green_mask, i.blue_mask))
+                data = ctypes.string_at(i.data, i.bytes_per_line * i.height)
+                return Screenshot.from_pixels(i.width, i.height, data, i.bytes_per_line,
+                                              i.bits_per_pixel, i.byte_order)
+            finally:
+                xlib.XFree(image.contents.data)  # what XDestroyImage does for a GetImage picture
+                xlib.XFree(image)
+        finally:
+            xlib.XCloseDisplay(connection)
+
+    @staticmethod
+    def from_pixels(width, height, data, line, bits_per_pixel, byte_order):
+        """Rows of `line` bytes of 0x(00)RRGGBB pixels; byte_order 0 is least significant first."""
         step = bits_per_pixel // 8
-        check(step in (3, 4) and masks == (0xFF0000, 0xFF00, 0xFF),
-              "unexpected screen format: %d bits, masks %r" % (bits_per_pixel, masks))
-        check(len(data) >= offset + line * height, "xwd picture is cut short")
+        check(step in (3, 4), "unexpected screen format: %d bits" % bits_per_pixel)
+        check(len(data) >= line * height, "the picture is cut short")
         # Pixels 0x(00)RRGGBB packed in 3 or 4 bytes: least significant byte first (B G R) or
         # most significant first (R G B, after the pad byte of a 4-byte pixel).
         if byte_order == 0:
@@ -242,7 +296,7 @@ class Screenshot:
             red, green, blue = step - 3, step - 2, step - 1
         out = bytearray(width * height * 3)
         for y in range(height):
-            row = data[offset + y * line: offset + y * line + width * step]
+            row = data[y * line: y * line + width * step]
             base = y * width * 3
             out[base: base + width * 3: 3] = row[red::step]
             out[base + 1: base + width * 3: 3] = row[green::step]
