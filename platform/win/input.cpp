@@ -56,10 +56,11 @@ void WindowManager::takeBackendEvent(const BackendEvent& event) {
     case T::KeyUp: {
         POINTL desktop{};
         if (w) desktop = mapPoint(top, HWND_DESKTOP, surfaceToWindow(*backend_, *w, event.x, event.y));
-        input_.push_back(QueuedInput{event, desktop});
+        input_.push_back(QueuedInput{event, desktop, hostFocusChanges_});
         return;
     }
     case T::CloseRequest:
+        ++hostFocusChanges_;
         // A disabled window (the owner of a modal dialog) ignores its close box.
         if (w && isEnabledForInput(top)) post(top, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROMSHORT(CMDSRC_OTHER));
         return;
@@ -82,6 +83,7 @@ void WindowManager::takeBackendEvent(const BackendEvent& event) {
         }
         return;
     case T::FocusGained:
+        ++hostFocusChanges_;
         if (w && isEnabledForInput(top))
             activate(top);
         else if (w)
@@ -94,6 +96,8 @@ void WindowManager::takeBackendEvent(const BackendEvent& event) {
         post(NULLHANDLE, WM_QUIT, MPVOID, MPVOID);
         return;
     case T::FocusLost:
+        ++hostFocusChanges_;
+        return;
     case T::None:
         return;
     }
@@ -132,6 +136,7 @@ bool WindowManager::nextInputMessage(QMSG& qmsg) {
     while (!input_.empty()) {
         BackendEvent e = input_.front().event;
         const POINTL desktop = input_.front().desktop;
+        const uint32_t focusChanges = input_.front().focusChanges;
         input_.pop_front();
         qmsg = QMSG{};
         qmsg.time = now();
@@ -140,9 +145,10 @@ bool WindowManager::nextInputMessage(QMSG& qmsg) {
             bool lonelyAltRelease = false;
             if (e.type == T::KeyDown) {
                 altAlone_ = e.virtualKey == VK_ALT;
+                altPressedAt_ = focusChanges;
                 if (isModifierKey(e.virtualKey)) continue;
             } else {
-                lonelyAltRelease = e.virtualKey == VK_ALT && altAlone_;
+                lonelyAltRelease = e.virtualKey == VK_ALT && altAlone_ && altPressedAt_ == focusChanges;
                 altAlone_ = false;
                 if (!lonelyAltRelease) continue;
             }
@@ -164,6 +170,7 @@ bool WindowManager::nextInputMessage(QMSG& qmsg) {
             return true;
         }
 
+        if (e.type == T::MouseDown) altAlone_ = false; // any button
         HWND topHandle = windowFromSurface(e.surface);
         Window* top = find(topHandle);
         if (!top) continue;

@@ -186,6 +186,7 @@ private:
     struct QueuedInput {
         BackendEvent event;
         POINTL desktop{};
+        uint32_t focusChanges = 0; // hostFocusChanges_ when the event came
     };
     std::deque<QueuedInput> input_;
     std::vector<Timer> timers_;
@@ -198,7 +199,12 @@ private:
     HWND active_ = NULLHANDLE;
     HWND capture_ = NULLHANDLE;
     bool changingFocus_ = false;
+    // A lone Alt enters the menu bar only when its press and its release both reached the
+    // window with nothing between: no other key, no click, no change of the active window
+    // (an Alt+Tab away, or an Alt+F4 the window manager takes, leaves only half of it here).
     bool altAlone_ = false;
+    uint32_t altPressedAt_ = 0;     // hostFocusChanges_ when the armed Alt was pressed
+    uint32_t hostFocusChanges_ = 0; // focus changes and close requests from the host so far
     static constexpr uint32_t kDoubleClickMs = 500;
     struct {
         HWND hwnd = NULLHANDLE;
