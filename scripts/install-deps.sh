@@ -13,7 +13,7 @@ build_packages=(
 test_packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-dev
-  xvfb xdotool x11-apps x11-utils python3 openbox weston
+  xvfb xdotool x11-apps x11-utils python3 openbox weston wmctrl
   desktop-file-utils appstream mandoc lintian dpkg-dev file
 )
 # The browser build (Emscripten) and its tests in a real browser.

@@ -69,7 +69,9 @@ void WindowManager::takeBackendEvent(const BackendEvent& event) {
             FrameInsets hidden = hostHiddenInsets(*backend_, *w);
             LONG x = event.x - hidden.left;
             LONG y = backend_->screenHeight() - (event.y - hidden.top) - w->cy;
+            hostPlacing_ = top;
             setPosition(top, NULLHANDLE, x, y, 0, 0, SWP_MOVE);
+            hostPlacing_ = NULLHANDLE;
         }
         return;
     case T::Resized:
@@ -79,7 +81,9 @@ void WindowManager::takeBackendEvent(const BackendEvent& event) {
             LONG cy = event.height + hidden.top + hidden.bottom;
             // Keep the top edge where it is: window positions count from the bottom.
             LONG y = w->y + w->cy - cy;
+            hostPlacing_ = top;
             setPosition(top, NULLHANDLE, w->x, y, cx, cy, SWP_MOVE | SWP_SIZE);
+            hostPlacing_ = NULLHANDLE;
         }
         return;
     case T::FocusGained:

@@ -42,6 +42,11 @@ void WindowManager::createSurface(Window& w) {
 
 void WindowManager::placeSurface(Window& w) {
     if (!w.surface) return;
+    if (hostPlacing_ == w.handle) {
+        hostPlacing_ = NULLHANDLE; // once: what the window does about its new size is its own
+        w.pictureChanged = true;
+        return;
+    }
     const SurfaceBox place = surfaceBox(*backend_, w);
     backend_->placeSurface(w.surface, place.x, place.y, place.width, place.height);
     w.pictureChanged = true;

@@ -203,6 +203,10 @@ private:
     // window with nothing between: no other key, no click, no change of the active window
     // (an Alt+Tab away, or an Alt+F4 the window manager takes, leaves only half of it here).
     bool altAlone_ = false;
+    // The top-level window the host is moving or sizing right now (a drag by its border, a
+    // maximise): its surface is where the host put it already, and placing it again from the
+    // platform's older idea of its geometry would undo the host's change.
+    HWND hostPlacing_ = NULLHANDLE;
     uint32_t altPressedAt_ = 0;     // hostFocusChanges_ when the armed Alt was pressed
     uint32_t hostFocusChanges_ = 0; // focus changes and close requests from the host so far
     static constexpr uint32_t kDoubleClickMs = 500;
