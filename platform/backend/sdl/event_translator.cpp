@@ -145,7 +145,10 @@ bool EventTranslator::translateWindowEvent(const SDL_WindowEvent& in, BackendEve
     case SDL_WINDOWEVENT_FOCUS_LOST: out.type = Type::FocusLost; return true;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN: out.type = Type::Exposed; return true;
+    case SDL_WINDOWEVENT_SHOWN:
+        window.forgetShown();
+        out.type = Type::Exposed;
+        return true;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
         int w = 0, h = 0;
         window.logicalSize(w, h);

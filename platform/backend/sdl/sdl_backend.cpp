@@ -26,7 +26,8 @@ public:
     bool start(std::string& error) {
         // Closing the last window is the program's business (WM_CLOSE), not the end of the session.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        // A windowed board game has no reason to switch off the desktop's compositor.
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // QuitSignals takes them
         // The X server already keeps the pointer with the window a button went down in; SDL's own
@@ -61,6 +62,12 @@ public:
             endProcessWhenDisplayIsLost();
             ignoreWakeUpsOfDestroyedWindows();
         }
+        // Pictures are copied into each window's surface, which SDL would otherwise back with a
+        // GL context: Mesa's drivers and threads would cost five times the game's own memory.
+        // SDL 2.26 has a surface of its own (shared memory) on X11 only; on Wayland it keeps
+        // the GL one.
+        if (driver && std::string(driver) != "wayland")
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // A compositor that draws no title bars (weston, GNOME) leaves them to the platform.
         if (driver && std::string(driver) == "wayland") {
             if (!wayland_.present) wayland_ = probeWaylandDisplay();
