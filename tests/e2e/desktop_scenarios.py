@@ -154,6 +154,9 @@ def openbox_start_up_and_dialogs(session, options):
     main_id = the_window(game, "Zarp/2")
     main = settled_main_window(game, main_id)
     check_class_and_icon(server, main_id, "the main window")
+    for window, what in ((splash, "the splash"), (warning_id, "the warning"), (main_id, "the main window")):
+        bypass = server.property(window, "_NET_WM_BYPASS_COMPOSITOR")
+        check(bypass is None, "%s asks the compositor to step aside: %r" % (what, bypass))
     check("RESIZE" in (server.property(main_id, "_NET_WM_ALLOWED_ACTIONS") or ""),
           "the main window cannot be resized under openbox")
     main_extents = wait_for_frame(server, main_id, "the main window")
