@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/printable.h"
 #include "zarp2_version.h"
 
 namespace zarp2::app {
@@ -71,13 +72,21 @@ int enterProfileDir(const CommandLine& line, std::FILE* err) {
         dir = xdgProfileDir([](const char* name) { return std::getenv(name); });
         if (dir.empty()) return fail(err, "--xdg-profile: neither XDG_CONFIG_HOME nor HOME is an absolute path");
         // The configuration folder itself may be missing in a fresh home; both are made 0700.
-        if (!makePrivateDirectory(parentOf(dir)) || !makePrivateDirectory(dir))
-            return fail(err, "cannot make the settings folder " + dir + ": " + std::strerror(errno));
+        // A part of the path that is there but no folder (XDG_CONFIG_HOME=/dev/null) is named
+        // as such, not by mkdir's "File exists".
+        for (const std::string& part : {parentOf(dir), dir}) {
+            if (makePrivateDirectory(part)) continue;
+            if (errno == EEXIST && part == dir)
+                return fail(err, "the settings folder " + printable(dir) + " is not a directory");
+            if (errno == EEXIST)
+                return fail(err, printable(part) + " is not a directory, so it cannot hold the settings folder");
+            return fail(err, "cannot make the settings folder " + printable(dir) + ": " + std::strerror(errno));
+        }
     }
     if (dir.empty()) return kPlay;
-    if (!isDirectory(dir)) return fail(err, "the settings folder " + dir + " is not a directory");
+    if (!isDirectory(dir)) return fail(err, "the settings folder " + printable(dir) + " is not a directory");
     if (::chdir(dir.c_str()) != 0)
-        return fail(err, "cannot enter the settings folder " + dir + ": " + std::strerror(errno));
+        return fail(err, "cannot enter the settings folder " + printable(dir) + ": " + std::strerror(errno));
     return kPlay;
 }
 
@@ -109,8 +118,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             if (dir.empty()) return mistake("--profile-dir needs a folder");
             line.profileDir = dir;
         } else {
-            return mistake(arg.starts_with("-") ? "unknown option " + std::string(arg)
-                                                : "unexpected argument " + std::string(arg));
+            return mistake(arg.starts_with("-") ? "unknown option " + printable(arg)
+                                                : "unexpected argument " + printable(arg));
         }
     }
     return line;

@@ -199,7 +199,10 @@ def seatless(executable, workdir, runtime, artifacts):
         errors = game_errors(log)
         check(status > 0, "on a seatless Wayland display without X the game ended with %s, not a "
               "failure status:\n%s" % (describe(status), errors))
-        check("no input seat" in errors, "the game did not say why it cannot start:\n" + errors)
+        lines = [line for line in errors.splitlines() if line.strip()]
+        check(len(lines) == 1 and lines[0].startswith("zarp2: ") and "no input seat" in lines[0]
+              and "SDL" not in lines[0] and lines[0].count("display") == 1,
+              "the game did not say in one line of its own why it cannot start:\n" + errors)
 
         # With an X display: one line that it goes there, and the game runs on X11.
         server = XServer(1024, 768)
@@ -211,7 +214,7 @@ def seatless(executable, workdir, runtime, artifacts):
             return server.windows("Warning")
         wait_until("the warning on X11", on_x11)
         lines = [line for line in game_errors(log).splitlines() if line.strip()]
-        check(len(lines) == 1 and "using X11" in lines[0],
+        check(len(lines) == 1 and lines[0].startswith("zarp2: ") and "using X11" in lines[0],
               "the fall-back to X11 did not say so in one line: %r" % lines)
         game.send_signal(signal.SIGTERM)
         status = ended(game)

@@ -369,8 +369,8 @@ TEST(SdlBackendOpen, FailsWithAReasonWhenThereIsNoDisplay) {
     auto backend = pm::createSdlBackend();
     std::string error;
     EXPECT_FALSE(backend->open(error));
-    EXPECT_NE(error.find("Cannot open the display"), std::string::npos) << error;
-    EXPECT_GT(error.size(), std::string("Cannot open the display: ").size()) << "SDL's reason is missing";
+    EXPECT_NE(error.find("the video driver x11 does not start ("), std::string::npos) << error;
+    EXPECT_GT(error.size(), std::string("the video driver x11 does not start ()").size()) << "SDL's reason is missing";
     // Without a display nothing can be created, and nothing crashes either.
     pm::SurfaceSpec request;
     request.width = 10;

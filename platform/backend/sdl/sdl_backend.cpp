@@ -2,12 +2,15 @@
 #include "backend/sdl/sdl_backend.h"
 
 #include "backend/sdl/display_loss.h"
+#include "backend/sdl/display_message.h"
 #include "backend/sdl/display_probe.h"
 #include "backend/sdl/event_translator.h"
 #include "backend/sdl/quit_signals.h"
 #include "backend/sdl/sdl_window.h"
 #include "backend/sdl/wayland_probe.h"
 #include "backend/sdl/x11_hints.h"
+
+#include "app/printable.h"
 
 #include <SDL2/SDL.h>
 
@@ -41,9 +44,23 @@ public:
         // weston as the warning follows the splash); without it SDL asks the compositor for
         // title bars of its own (which some compositors draw and others do not).
         SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
-        if (!passBySeatlessWayland(error)) return false;
+        const DisplayNames names = displayNamesFromEnvironment();
+        const char* requested = std::getenv("SDL_VIDEODRIVER");
+        const bool byName = requested && *requested;
+        // Without a place for its socket the Wayland library prints complaints of its own and
+        // finds nothing: Wayland is not tried at all then.
+        if (!byName && !waylandReachable(names)) {
+            if (!(names.x && *names.x)) {
+                error = noDisplayReason(names);
+                return false;
+            }
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+        }
+        if (!passBySeatlessWayland(names, error)) return false;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            error = std::string("Cannot open the display: ") + SDL_GetError();
+            error = byName ? std::string("the video driver ") + zarp2::app::printable(requested) +
+                                 " does not start (" + SDL_GetError() + ")"
+                           : noDisplayReason(names);
             return false;
         }
         started_ = true;
@@ -51,11 +68,10 @@ public:
         // a program nobody can see would run on unnoticed, so those count as no display unless the
         // user asked for one of them by name.
         const char* driver = SDL_GetCurrentVideoDriver();
-        const char* requested = std::getenv("SDL_VIDEODRIVER");
         bool invisible = driver && (std::string(driver) == "offscreen" ||
                                     std::string(driver) == "dummy");
-        if (invisible && !(requested && *requested)) {
-            error = "no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
+        if (invisible && !byName) {
+            error = noDisplayReason(names);
             return false;
         }
         if (driver && std::string(driver) == "x11") {
@@ -80,19 +96,17 @@ public:
     // SDL 2.26's Wayland start-up takes an input seat for granted and crashes (SIGSEGV) on a
     // compositor that has none, as a headless one. Such a display is asked first and passed
     // by: for X11 where there is an X display, else with a clear error.
-    bool passBySeatlessWayland(std::string& error) {
-        const char* xDisplay = std::getenv("DISPLAY");
+    bool passBySeatlessWayland(const DisplayNames& names, std::string& error) {
+        const char* xDisplay = names.x;
         if (!sdlWillTryWayland(std::getenv("SDL_VIDEODRIVER"), xDisplay)) return true;
         wayland_ = probeWaylandDisplay();
         if (!wayland_.present || wayland_.seat) return true;
-        const char* name = std::getenv("WAYLAND_DISPLAY");
-        std::string wayland = std::string("the Wayland display ") + (name && *name ? name : "wayland-0") +
-                              " has no input seat (no keyboard, no pointer), on which SDL cannot start";
         if (!(xDisplay && *xDisplay)) {
-            error = "Cannot open the display: " + wayland;
+            error = seatlessReason(names);
             return false;
         }
-        std::fprintf(stderr, "%s; using X11 on %s instead\n", wayland.c_str(), xDisplay);
+        std::fprintf(stderr, "zarp2: %s; using X11 on %s instead\n", seatlessReason(names).c_str(),
+                     zarp2::app::printable(xDisplay).c_str());
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
         return true;
     }
