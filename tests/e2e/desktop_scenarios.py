@@ -199,15 +199,24 @@ def openbox_start_up_and_dialogs(session, options):
     check(status == 0, "closing the main window under openbox ended the game with %r" % status)
 
 
+def wholly_on_screen(server, rect):
+    return rect.x >= 0 and rect.y >= 0 and rect.x + rect.width <= server.width and rect.y + rect.height <= server.height
+
+
 def main_window_on_a_small_screen(session, options):
     server = session.server
     game = session.start(profile=NO_WARNING)
+    # The splash, wider than 640 at its own size, is wholly on the screen with its picture.
+    splash = server.geometry(the_window(game, ""))
+    check(wholly_on_screen(server, splash),
+          "the splash %r is not wholly on the %d x %d screen" % (splash, server.width, server.height))
+    wait_until("the splash picture", lambda: server.screenshot().count(splash, (255, 0, 0), 40) > 500)
+    save(server, Rect(0, 0, server.width, server.height), options.artifacts, "small-screen-splash.png", margin=0)
     main_id = the_window(game, "Zarp/2")
     main = settled_main_window(game, main_id)
     extents = wait_for_frame(server, main_id, "the main window") if session.with_window_manager else (0, 0, 0, 0)
     whole = framed_rect(main.geometry, extents)
-    check(whole.x >= 0 and whole.y >= 0 and whole.x + whole.width <= server.width and
-          whole.y + whole.height <= server.height,
+    check(wholly_on_screen(server, whole),
           "the main window %r (with its frame) is not wholly on the %d x %d screen" %
           (whole, server.width, server.height))
     save(server, Rect(0, 0, server.width, server.height), options.artifacts, "small-screen.png", margin=0)
