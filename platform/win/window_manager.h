@@ -170,6 +170,8 @@ private:
     void pollBackend();
     void destroyTree(HWND hwnd);
     void placeSurface(Window& w);
+    // Tells the back end where a frame's own title bar lies, between its system menu and close box.
+    void tellDragArea(Window& w);
     void createSurface(Window& w);
     void ensureFocusValid();
     void paintCandidates(HWND hwnd, HWND& found);

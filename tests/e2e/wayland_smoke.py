@@ -14,6 +14,7 @@ seatless: weston's headless back end (no input seat, where SDL 2.26 itself crash
 
 import argparse
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -76,7 +77,9 @@ class Weston:
 
 
 def start_game(executable, workdir, runtime, socket, x_display=None, profile=NO_PROFILE):
-    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=socket, SDL_VIDEODRIVER="wayland")
+    # WAYLAND_DEBUG: the requests the game sends the compositor, in its log.
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=socket, SDL_VIDEODRIVER="wayland",
+               WAYLAND_DEBUG="client")
     env.pop("ZARP2_SCALE", None)
     if x_display:
         env["DISPLAY"] = x_display
@@ -113,6 +116,15 @@ def title_bar(shot, colour, least=200):
         return None
     y0, x0, width = rows[0]
     return Rect(x0, y0, width, rows[-1][0] - y0 + 1)
+
+
+def first_pixel(shot, colour, tolerance):
+    """The top-most, then left-most pixel of this colour, or None."""
+    for y in range(shot.height):
+        for x in range(shot.width):
+            if all(abs(a - b) <= tolerance for a, b in zip(shot.at(x, y), colour)):
+                return (x, y)
+    return None
 
 
 def ended(process):
@@ -176,6 +188,44 @@ def native(executable, workdir, runtime, artifacts):
         title = title_bar(shot, NAVY)
         check(title is not None and title.width > 300 and title.height >= 14,
               "Player Options shows no title bar of its own: %r" % title)
+        # The compositor knows whose dialog it is (the protocol log of the game shows it).
+        check(re.search(r"xdg_toplevel@\d+\.set_parent\(xdg_toplevel@\d+\)", game_errors(log)),
+              "Player Options was never given the main window as its parent")
+
+        # Dragged by its drawn title bar, the compositor moves the dialog: over the middle of
+        # the board, clear of Blue's top-left piece.
+        piece = first_pixel(shot, BLUE_BALL, 60)
+        check(piece is not None, "no blue piece on the screen")
+        grab = (title.x + title.width // 2, title.y + title.height // 2)
+        target = Rect(piece[0] + 60, piece[1] + 40, title.width, title.height)
+        # The pointer goes there first, as a hand would: SDL looks where it last saw it.
+        motions = lambda: len(re.findall(r"wl_pointer@\d+\.(?:motion|enter)\(", game_errors(log)))
+        seen = motions()
+        server.move_to(*grab)
+        wait_until("the pointer over Player Options' title bar", lambda: motions() > seen)
+        server.press(*grab)
+        wait_until("the compositor asked to move Player Options",
+                   lambda: re.search(r"xdg_toplevel@\d+\.move\(", game_errors(log)))
+        for step in (1, 2, 3, 4):
+            server.move_to(grab[0] + (target.x - title.x) * step // 4, grab[1] + (target.y - title.y) * step // 4)
+        server.release()
+
+        def moved(shot):
+            bar = title_bar(shot, NAVY)
+            return bar is not None and abs(bar.x - target.x) <= 3 and abs(bar.y - target.y) <= 3
+        shows("Player Options moved by its title bar", moved)
+
+        # A click on the blocked main window leaves the dialog above it, and active.
+        # (The compositor raises what it raises at the press, before it hands the button on;
+        # the game's log shows when the release has come.)
+        releases = lambda: len(re.findall(r"wl_pointer@\d+\.button\(\d+, \d+, \d+, 0\)", game_errors(log)))
+        before = releases()
+        server.click(piece[0], piece[1])
+        wait_until("the click on the main window handed to the game", lambda: releases() > before)
+        for _ in range(3):
+            shot = server.screenshot()
+            check(moved(shot) and count(shot, TICK) > 10,
+                  "a click on the main window brought it above Player Options")
         game.send_signal(signal.SIGTERM)
         status = ended(game)
         check(status == 0, "SIGTERM in Player Options ended the game on Wayland with %s:\n%s" %

@@ -201,6 +201,9 @@ public:
         if (auto* w = find(id)) w->setIcon(icon);
     }
     void setProgramIcon(const Framebuffer& icon) override { programIcon_ = icon; }
+    void setDragArea(SurfaceId id, int x, int y, int width, int height) override {
+        if (auto* w = find(id)) w->setDragArea(x, y, width, height);
+    }
     void raiseSurface(SurfaceId id) override {
         if (auto* w = find(id)) w->raise();
     }

@@ -87,7 +87,10 @@ SdlWindow::SdlWindow(const SurfaceSpec& request, UnitMapping position, UnitMappi
         return;
     }
     // On X11 this makes the dialog transient for its owner, which window managers keep it above.
-    if (owner != nullptr && request.kind == SurfaceKind::Dialog) SDL_SetWindowModalFor(window_.get(), owner);
+    if (owner != nullptr && request.kind == SurfaceKind::Dialog) {
+        SDL_SetWindowModalFor(window_.get(), owner);
+        ownerId_ = SDL_GetWindowID(owner);
+    }
     setX11Hints(window_.get(), kind_);
     knownWidth = request.width;
     knownHeight = request.height;
@@ -101,8 +104,23 @@ void SdlWindow::show(bool visible) {
         return;
     }
     SDL_ShowWindow(window_.get());
+    // On Wayland the dialog's toplevel comes into being as it is shown, and only then can the
+    // compositor be told its parent (which keeps it above the main window it blocks).
+    if (SDL_Window* owner = ownerId_ ? SDL_GetWindowFromID(ownerId_) : nullptr)
+        SDL_SetWindowModalFor(window_.get(), owner);
     // Once shown, a window manager's decorations are known (SDL asks for them as it maps).
     keepOnScreen();
+}
+
+void SdlWindow::setDragArea(int x, int y, int width, int height) {
+    dragArea_ = SDL_Rect{size_.toWindowUnits(x), size_.toWindowUnits(y), size_.toWindowUnits(width),
+                         size_.toWindowUnits(height)};
+    SDL_SetWindowHitTest(window_.get(), dragArea_.w > 0 ? &SdlWindow::hitTest : nullptr, this);
+}
+
+SDL_HitTestResult SdlWindow::hitTest(SDL_Window*, const SDL_Point* point, void* self) {
+    const SDL_Rect& area = static_cast<SdlWindow*>(self)->dragArea_;
+    return SDL_PointInRect(point, &area) ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
 }
 
 void SdlWindow::place(int x, int y, int width, int height) {

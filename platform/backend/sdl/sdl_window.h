@@ -47,6 +47,8 @@ public:
     // The host lost what the window showed (an expose): the next picture is copied whole.
     void forgetShown() { shownOn_ = nullptr; }
     void flash();
+    // The part of the window (logical pixels) by which the host moves it.
+    void setDragArea(int x, int y, int width, int height);
 
     // The window's size and position in logical pixels as the host has it now.
     void logicalSize(int& width, int& height) const;
@@ -63,7 +65,11 @@ private:
     // where they are known, inside the usable area.
     void keepOnScreen();
 
+    static SDL_HitTestResult hitTest(SDL_Window* window, const SDL_Point* point, void* self);
+
     SurfaceKind kind_;
+    uint32_t ownerId_ = 0;  // the SDL window a dialog belongs to (0: none)
+    SDL_Rect dragArea_{};   // window units
     Area usable_;
     UnitMapping position_;
     UnitMapping size_;
