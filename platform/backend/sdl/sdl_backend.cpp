@@ -37,6 +37,11 @@ public:
         // grab on top costs two round trips to the server for every click, so that a flood of
         // clicks takes seconds to read and keeps even a quit request waiting.
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+        // SDL drops a click that it reads within 10 ms of the window's focus (and the release
+        // after it). Without a window manager a window takes the focus as it is shown, so on a
+        // slow machine, where both wait in the queue together, the click on a pull-down just
+        // opened was lost. The platform decides itself what a click on an inactive window does.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         // SDL reads the Wayland app id from the environment; a user's own choice stays.
         setenv("SDL_VIDEO_WAYLAND_WMCLASS", kApplicationId, 0);
         // SDL 2.26 draws Wayland title bars through libdecor, and ends the process with SIGSEGV
