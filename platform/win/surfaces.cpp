@@ -88,6 +88,9 @@ void WindowManager::presentChanged(bool finishedOnly) {
             createSurface(*w);
             if (!w->surface) continue;
             backend_->showSurface(w->surface, true);
+            // The window was made active before it had a surface (as a dialog is, before it
+            // shows): the host hears of it now.
+            if (h == active_) backend_->raiseSurface(w->surface);
             w->surfaceShown = true;
             w->pictureChanged = true;
         }

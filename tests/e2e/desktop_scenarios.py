@@ -1,7 +1,7 @@
 # The real zarp2 under a window manager (openbox) and on small screens: what each window tells the window manager, and where it goes.
 """Scenarios that look at the game the way a desktop does.
 
-Under openbox they read the hints of each window with xprop (its type, its class, its size
+Under openbox (and some under xfwm4) they read the hints of each window with xprop (its type, its class, its size
 limits, whom a dialog is transient for, the frame the window manager put around it) and check
 what a person sees: the splash without any frame, dialogs that do not resize, a modal dialog
 that stays on top of the main window it blocks, and the window manager's close button on a
@@ -263,7 +263,7 @@ def check_painted_at_size(main, what):
                lambda: main.read_cell(server.screenshot(), 6, 6) == "B")
 
 
-def openbox_maximise_and_resize(session, options):
+def maximise_and_resize(session, options):
     server = session.server
     game = session.start(profile=NO_WARNING)
     main_id = the_window(game, "Zarp/2")
@@ -289,7 +289,7 @@ def openbox_maximise_and_resize(session, options):
     save(server, main.geometry, options.artifacts, "resized.png")
 
 
-def openbox_alt_tab_away_and_back(session, options):
+def alt_tab_away_and_back(session, options):
     """Alt+Tab to another window and back, then Down and Enter: the Alt of either Alt+Tab
     must not have put the menu bar in use, so the keys start no new game."""
     server = session.server
@@ -323,11 +323,33 @@ def openbox_alt_tab_away_and_back(session, options):
         stop_process(other)
 
 
+def dialogs_opened_by_the_mouse_are_active(session, options):
+    """Instructions opened from the menu bar by the mouse is the active window (drawn active,
+    and keys go to it), and its OK gives the activation back to the main window."""
+    server = session.server
+    game = session.start(profile=NO_WARNING)
+    main_id = the_window(game, "Zarp/2")
+    main = settled_main_window(game, main_id)
+    wait_until("the main window active", lambda: active_window(server) == main_id)
+    pull_down = main.open_menu(2, "Help")
+    server.click(pull_down.x + pull_down.width // 3, pull_down.y + pull_down.height // 4)
+    instructions = the_window(game, "Instructions")
+    wait_until("Instructions active", lambda: active_window(server) == instructions)
+    save(server, Rect(0, 0, server.width, server.height), options.artifacts, "instructions.png", margin=0)
+    server.key("Return")
+    wait_until("Instructions closed by Enter", lambda: not window_ids(game, "Instructions"))
+    wait_until("the main window active again", lambda: active_window(server) == main_id)
+
+
 # name: (function, session settings)
 DESKTOP_SCENARIOS = {
     "openbox_start_up_and_dialogs": (openbox_start_up_and_dialogs, dict(window_manager=True)),
-    "openbox_maximise_and_resize": (openbox_maximise_and_resize, dict(window_manager=True)),
-    "openbox_alt_tab_away_and_back": (openbox_alt_tab_away_and_back, dict(window_manager=True)),
+    "openbox_maximise_and_resize": (maximise_and_resize, dict(window_manager=True)),
+    "openbox_alt_tab_away_and_back": (alt_tab_away_and_back, dict(window_manager=True)),
+    "xfwm4_maximise_and_resize": (maximise_and_resize, dict(window_manager="xfwm4")),
+    "xfwm4_alt_tab_away_and_back": (alt_tab_away_and_back, dict(window_manager="xfwm4")),
+    "xfwm4_dialogs_opened_by_the_mouse_are_active": (dialogs_opened_by_the_mouse_are_active,
+                                                     dict(window_manager="xfwm4")),
     "small_screen_bare": (main_window_on_a_small_screen, dict(width=640, height=480)),
     "small_screen_openbox": (main_window_on_a_small_screen, dict(width=640, height=480, window_manager=True)),
     "small_screen_2x": (main_window_on_a_small_screen,

@@ -76,10 +76,10 @@ class Weston:
         self.log.close()
 
 
-def start_game(executable, workdir, runtime, socket, x_display=None, profile=NO_PROFILE):
-    # WAYLAND_DEBUG: the requests the game sends the compositor, in its log.
-    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=socket, SDL_VIDEODRIVER="wayland",
-               WAYLAND_DEBUG="client")
+def start_game(executable, workdir, runtime, socket, x_display=None, profile=NO_PROFILE, protocol_log=False):
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=socket, SDL_VIDEODRIVER="wayland")
+    if protocol_log:
+        env["WAYLAND_DEBUG"] = "client"  # what the game and the compositor say, in its log
     env.pop("ZARP2_SCALE", None)
     if x_display:
         env["DISPLAY"] = x_display
@@ -153,7 +153,7 @@ def native(executable, workdir, runtime, artifacts):
     game = None
     try:
         weston = Weston("x11-backend.so", runtime, server.display)
-        game, log = start_game(executable, workdir, runtime, weston.socket)
+        game, log = start_game(executable, workdir, runtime, weston.socket, protocol_log=True)
         screen = Rect(0, 0, server.width, server.height)
 
         def shows(what, test):

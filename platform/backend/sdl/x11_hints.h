@@ -19,4 +19,24 @@ const char* x11WindowType(SurfaceKind kind);
 // Does nothing on other video drivers.
 void setX11Hints(SDL_Window* window, SurfaceKind kind);
 
+// The X server's time of the user's last key press or button press, read from SDL's raw X
+// events (SDL_SYSWMEVENT, switched on by start()): what a window manager that prevents focus
+// stealing compares with to tell a window the user asked for from one that pops up by itself.
+class X11UserTime {
+public:
+    // Has SDL hand on its raw events where the video driver is X11.
+    void start();
+    void note(const SDL_Event& event);
+    // Before a window is shown: _NET_WM_USER_TIME, the time of the action that opened it.
+    void markWindow(SDL_Window* window) const;
+    // The application's own request to activate the window (_NET_ACTIVE_WINDOW from source 1,
+    // with the user's time), which a window manager follows where it would ignore a bare
+    // raise and input focus.
+    void requestActivation(SDL_Window* window) const;
+
+private:
+    bool on_ = false;
+    unsigned long time_ = 0; // 0: no user action seen yet
+};
+
 } // namespace pm::sdl
