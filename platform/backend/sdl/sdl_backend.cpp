@@ -159,7 +159,7 @@ public:
         scale_ = chooseScale(facts);
         ratio_ = facts.drawableRatio;
         display_ = std::max(0, SDL_GetWindowDisplayIndex(probe.get()));
-        userTime_.start();
+        rawEvents_.start();
         opened_ = true;
         return true;
     }
@@ -194,11 +194,11 @@ public:
 
     void showSurface(SurfaceId id, bool visible) override {
         auto* w = find(id);
-        if (w && visible && w->kind() != SurfaceKind::Popup) userTime_.markWindow(w->window());
+        if (w && visible && w->kind() != SurfaceKind::Popup) rawEvents_.markWindow(w->window());
         if (w) w->show(visible);
         // The platform makes a dialog the active window before it shows it: the window manager
         // hears of it once there is a window to activate.
-        if (w && visible && id == lastRaised_) userTime_.requestActivation(w->window());
+        if (w && visible && id == lastRaised_) rawEvents_.requestActivation(w->window());
         reportMoveIfKept(id);
     }
     void placeSurface(SurfaceId id, int x, int y, int width, int height) override {
@@ -221,7 +221,7 @@ public:
         w->raise();
         if (w->kind() == SurfaceKind::Popup) return;
         lastRaised_ = id;
-        if (SDL_GetWindowFlags(w->window()) & SDL_WINDOW_SHOWN) userTime_.requestActivation(w->window());
+        if (SDL_GetWindowFlags(w->window()) & SDL_WINDOW_SHOWN) rawEvents_.requestActivation(w->window());
     }
     void present(SurfaceId id, const Framebuffer& picture) override {
         if (auto* w = find(id)) w->present(picture);
@@ -252,7 +252,10 @@ public:
                       : remaining == 0 ? SDL_PollEvent(&raw)
                                        : SDL_WaitEventTimeout(&raw, remaining);
             if (!got) return false;
-            userTime_.note(raw);
+            rawEvents_.note(raw);
+            // Keys SDL makes up as the focus comes and goes never reached the window: half of
+            // an Alt+Tab is no lone Alt.
+            if ((raw.type == SDL_KEYDOWN || raw.type == SDL_KEYUP) && !rawEvents_.keyFromServer()) continue;
             if (!translator_.translate(raw, event, windows_)) continue;
             if (event.type == BackendEvent::Type::Quit) {
                 if (quitHandedOn_) continue; // the one request, seen again in the queue
@@ -351,7 +354,7 @@ private:
     SurfaceId lastSurface_ = 0;
     WindowTable windows_;
     EventTranslator translator_;
-    X11UserTime userTime_;
+    X11RawEvents rawEvents_;
     SurfaceId lastRaised_ = 0; // the frame or dialog the platform last made the active one
     Framebuffer programIcon_;
     std::deque<BackendEvent> pending_; // events of the back end's own, before SDL's

@@ -110,21 +110,22 @@ bool x11Window(SDL_Window* window, Display*& display, ::Window& xwindow) {
 
 } // namespace
 
-void X11UserTime::start() {
+void X11RawEvents::start() {
     const char* driver = SDL_GetCurrentVideoDriver();
     on_ = driver && SDL_strcmp(driver, "x11") == 0;
     if (on_) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
-void X11UserTime::note(const SDL_Event& event) {
+void X11RawEvents::note(const SDL_Event& event) {
     if (!on_ || event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
         return;
     const XEvent& x = event.syswm.msg->msg.x11.event;
+    lastWasKey_ = x.type == KeyPress || x.type == KeyRelease;
     if (x.type == ButtonPress) time_ = x.xbutton.time;
     if (x.type == KeyPress) time_ = x.xkey.time;
 }
 
-void X11UserTime::markWindow(SDL_Window* window) const {
+void X11RawEvents::markWindow(SDL_Window* window) const {
     Display* display = nullptr;
     ::Window xwindow = 0;
     if (!on_ || time_ == 0 || !x11Window(window, display, xwindow)) return;
@@ -133,7 +134,7 @@ void X11UserTime::markWindow(SDL_Window* window) const {
     x.flush(display);
 }
 
-void X11UserTime::requestActivation(SDL_Window* window) const {
+void X11RawEvents::requestActivation(SDL_Window* window) const {
     Display* display = nullptr;
     ::Window xwindow = 0;
     if (!on_ || !x11Window(window, display, xwindow)) return;
@@ -163,10 +164,10 @@ void setX11Hints(SDL_Window* window, SurfaceKind kind) {
 }
 #else
 void setX11Hints(SDL_Window*, SurfaceKind) {}
-void X11UserTime::start() {}
-void X11UserTime::note(const SDL_Event&) {}
-void X11UserTime::markWindow(SDL_Window*) const {}
-void X11UserTime::requestActivation(SDL_Window*) const {}
+void X11RawEvents::start() {}
+void X11RawEvents::note(const SDL_Event&) {}
+void X11RawEvents::markWindow(SDL_Window*) const {}
+void X11RawEvents::requestActivation(SDL_Window*) const {}
 #endif
 
 } // namespace pm::sdl
