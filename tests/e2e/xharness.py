@@ -61,6 +61,25 @@ def stop_process(process):
             process.wait()
 
 
+def stop_group(process):
+    """Ends a helper program started in a process group of its own, and whatever it started
+    there: SIGTERM to the group, and SIGKILL to what is left of it after ten seconds (xfwm4
+    blocks SIGTERM while it cannot reach its display)."""
+    def signal_group(number):
+        try:
+            os.killpg(process.pid, number)
+            return True
+        except ProcessLookupError:
+            return False
+    signal_group(signal.SIGTERM)
+    deadline = time.monotonic() + 10
+    while signal_group(0) and time.monotonic() < deadline:
+        process.poll()  # reaps the leader once it has ended
+        time.sleep(0.05)
+    signal_group(signal.SIGKILL)
+    process.wait()
+
+
 def wait_until(what, probe, patience=PATIENCE, interval=0.05):
     """Polls probe() until it answers something true, and returns that; fails after `patience`."""
     began = time.monotonic()
@@ -121,6 +140,7 @@ class XServer:
         env = dict(self.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                    XDG_CACHE_HOME=os.path.join(home, "cache"), XDG_DATA_HOME=os.path.join(home, "data"))
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        env.update(NO_AT_BRIDGE="1", GTK_A11Y="none")  # no accessibility bus for a test's window manager
         # A process group of its own: the session bus and what it starts end with it.
         self.window_manager = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                                preexec_fn=_die_with_parent, start_new_session=True)
@@ -132,11 +152,7 @@ class XServer:
 
     def stop(self):
         if self.window_manager is not None:
-            try:
-                os.killpg(self.window_manager.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-            stop_process(self.window_manager)
+            stop_group(self.window_manager)
         stop_process(self.process)
 
     # -- xdotool ------------------------------------------------------------------------------
