@@ -62,6 +62,10 @@ public:
             SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
         }
         if (!passBySeatlessWayland(names, error)) return false;
+        // Before SDL starts, so that SDL keeps the handler as the one it restores at its end:
+        // a wake-up that the server refuses only then (the window went first) must not turn
+        // a clean ending into status 1.
+        if (names.x && *names.x) ignoreWakeUpsOfDestroyedWindows();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = byName ? std::string("the video driver ") + zarp2::app::printable(requested) +
                                  " does not start (" + SDL_GetError() + ")"
