@@ -102,7 +102,7 @@ class SettingsFolder(unittest.TestCase):
         open(os.path.join(config, "zarp2"), "w").close()
         result = run(["--xdg-profile"], HOME=self.root, XDG_CONFIG_HOME=config)
         self.assertEqual(result.returncode, 1)
-        self.assertEqual(result.stderr, "zarp2: the settings folder %s/zarp2 is not a directory\n" % config)
+        self.assertEqual(result.stderr, "zarp2: cannot make the settings folder %s/zarp2: Not a directory\n" % config)
 
     def test_xdg_profile_without_any_home_is_refused(self):
         result = run(["--xdg-profile"], HOME="", XDG_CONFIG_HOME="")
@@ -157,7 +157,7 @@ class StartUpMessages(unittest.TestCase):
     def test_a_configuration_home_that_is_no_folder_is_named(self):
         result = run(["--xdg-profile"], XDG_CONFIG_HOME="/dev/null", HOME=self.scratch.name)
         self.assertEqual(result.returncode, 1)
-        self.assertEqual(result.stderr, "zarp2: /dev/null is not a directory, so it cannot hold the settings folder\n")
+        self.assertEqual(result.stderr, "zarp2: cannot make the settings folder /dev/null/zarp2: Not a directory\n")
 
 
 class DocumentedExamples(unittest.TestCase):

@@ -5,7 +5,7 @@
 #include "backend/sdl/display_message.h"
 #include "backend/sdl/display_probe.h"
 #include "backend/sdl/event_translator.h"
-#include "backend/sdl/quit_signals.h"
+#include "backend/quit/quit_requests.h"
 #include "backend/sdl/sdl_window.h"
 #include "backend/sdl/wayland_probe.h"
 #include "backend/sdl/x11_hints.h"
@@ -32,7 +32,7 @@ public:
         // A windowed board game has no reason to switch off the desktop's compositor.
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // QuitSignals takes them
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // QuitRequests takes them
         // The X server already keeps the pointer with the window a button went down in; SDL's own
         // grab on top costs two round trips to the server for every click, so that a flood of
         // clicks takes seconds to read and keeps even a quit request waiting.
@@ -98,7 +98,18 @@ public:
             if (!wayland_.present) wayland_ = probeWaylandDisplay();
             platformDecorates_ = !wayland_.serverDecorations;
         }
-        signals_.start(); // only for a session that is going to be used
+        // Only for a session that is going to be used. SDL's own handlers only mark a request
+        // for its next look at the queue, so that a signal landing just before the program goes
+        // to sleep waiting for input would not be noticed until some other event came; a pushed
+        // SDL_QUIT wakes the waiting program at once. Signals that come while a request still
+        // waits in the queue are that one request.
+        signals_.start([] {
+            if (SDL_HasEvent(SDL_QUIT)) return;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            quit.quit.timestamp = SDL_GetTicks();
+            SDL_PushEvent(&quit); // thread-safe
+        });
         return true;
     }
 
@@ -141,7 +152,7 @@ private:
     bool started_ = false;
     bool platformDecorates_ = false;
     WaylandFacts wayland_;
-    QuitSignals signals_;
+    QuitRequests signals_;
 };
 
 class SdlBackend final : public Backend {
