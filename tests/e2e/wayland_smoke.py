@@ -201,8 +201,18 @@ def native(executable, workdir, runtime, artifacts):
         # The pointer goes there first, as a hand would: SDL looks where it last saw it.
         motions = lambda: len(re.findall(r"wl_pointer@\d+\.(?:motion|enter)\(", game_errors(log)))
         seen = motions()
-        server.move_to(*grab)
-        wait_until("the pointer over Player Options' title bar", lambda: motions() > seen)
+        nudge = [0]
+
+        def pointer_seen():
+            # weston's X11 window follows the pointer from the moment it enters: one already
+            # inside as the window appeared is not seen. So out of it and back, until the game
+            # hears of it.
+            nudge[0] ^= 1
+            if nudge[0]:
+                server.move_to(server.width - 2, server.height - 2)
+            server.move_to(*grab)
+            return motions() > seen
+        wait_until("the pointer over Player Options' title bar", pointer_seen, interval=0.2)
         server.press(*grab)
         wait_until("the compositor asked to move Player Options",
                    lambda: re.search(r"xdg_toplevel@\d+\.move\(", game_errors(log)))
