@@ -1,6 +1,7 @@
 // The Player Options dialog: check and enable states from the game's settings, the buttons that
 // never check themselves, OK storing all three keys, Cancel storing nothing, and the focus.
 #include "game_harness.h"
+#include "resources/strengths.h"
 
 namespace {
 
@@ -15,11 +16,11 @@ protected:
         then([this] { driver().typeChar('o', KC_ALT); });
     }
     void expectLevelsEnabled(bool on) const {
-        for (ULONG id = IDC_BEGINNER; id <= IDC_IMPOSSIBLE; id++)
+        for (ULONG id = FIRST_STRENGTH_ID; id <= LAST_STRENGTH_ID; id++)
             EXPECT_EQ(enabled(id), on) << "level button " << id;
     }
     void expectOnlyLevelChecked(ULONG checkedId) const {
-        for (ULONG id = IDC_BEGINNER; id <= IDC_IMPOSSIBLE; id++)
+        for (ULONG id = FIRST_STRENGTH_ID; id <= LAST_STRENGTH_ID; id++)
             EXPECT_EQ(checked(id), id == checkedId) << "level button " << id;
     }
 };
@@ -135,7 +136,7 @@ TEST_F(OptionsDialogTest, CancelAndOtherCommandsChangeNothing) {
 }
 
 TEST_F(OptionsDialogTest, FocusStaysOnTheDialogForImpossibleOnlyAndGoesToRedMakesOtherwise) {
-    for (int level = 0; level <= 3; level++) {
+    for (int level = 0; level < STRENGTH_COUNT; level++) {
         SCOPED_TRACE(level);
         restartProgram();
         presetSettings(1, false, level);
@@ -144,9 +145,10 @@ TEST_F(OptionsDialogTest, FocusStaysOnTheDialogForImpossibleOnlyAndGoesToRedMake
         then([this, level] {
             ASSERT_NE(options(), NULLHANDLE);
             expectLevelsEnabled(true);
-            expectOnlyLevelChecked(IDC_BEGINNER + level);
-            const HWND expected =
-                level == 3 ? options() : WinWindowFromID(options(), IDC_RED_FIRST);
+            expectOnlyLevelChecked(STRENGTHS[level].controlId);
+            const HWND expected = level == STRENGTH_COUNT - 1
+                                      ? options()
+                                      : WinWindowFromID(options(), IDC_RED_FIRST);
             EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), expected);
             driver().key(VK_ESC);
         });
