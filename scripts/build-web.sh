@@ -17,7 +17,7 @@ emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELE
   cat "$build/configure.log" >&2
   exit 1
 }
-cmake --build "$build" --target zarp2 -j"${ZARP2_JOBS:-4}"
+cmake --build "$build" --target zarp2 game_tables -j"${ZARP2_JOBS:-4}"
 
 site="$build/site"
 rm -rf "$site"
