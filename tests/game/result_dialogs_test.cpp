@@ -115,6 +115,40 @@ TEST_F(ResultDialogsTest, NewGameResetsTheBoardOnlyAfterTheDialogHasClosed) {
     runGame();
 }
 
+// Each button of a winner dialog: the dialog is destroyed, and then the client hears the one
+// menu command the button stands for.
+TEST_F(ResultDialogsTest, TheWinnersButtonsReachTheClientAfterTheDialogIsGone) {
+    struct ButtonCase {
+        ULONG button;
+        USHORT command;
+    };
+    for (const ButtonCase c : {ButtonCase{IDC_NEW_GAME, IDM_NEWGAME}, ButtonCase{IDC_QUIT, IDM_QUIT}}) {
+        SCOPED_TRACE(c.button);
+        restartProgram();
+        presetSettings(2);
+        passSplash();
+        then([this] { setPosition(loneRed); });
+        HWND winner = NULLHANDLE, mainClient = NULLHANDLE;
+        then([this, &winner, &mainClient, c] {
+            winner = driver().topDialog();
+            mainClient = client();
+            ASSERT_EQ(topDialogTitle(), "Red Wins!!!!!!");
+            recordMessages();
+            driver().clickControl(winner, c.button);
+        });
+        runGame();
+        EXPECT_TRUE(spy::containsInOrder(recorded(),
+                                         {{winner, WM_DESTROY, true, 0, 0},
+                                          {mainClient, WM_COMMAND, false, MPFROMSHORT(c.command), spy::ANY}},
+                                         {"the dialog is destroyed", "then the command comes"}));
+        int commands = 0;
+        for (const spy::Entry& e : recorded())
+            if (e.msg == WM_COMMAND && SHORT1FROMMP(e.mp1) == c.command)
+                commands++;
+        EXPECT_EQ(commands, 1);
+    }
+}
+
 TEST_F(ResultDialogsTest, QuitClosesTheDialogAndThenTheProgram) {
     presetSettings(2);
     passSplash();
