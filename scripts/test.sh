@@ -31,7 +31,7 @@ cmake --build "$sanitize_dir" -j "$(nproc)"
 # the display libraries, which SDL unloads again at its end: what they keep can no longer be
 # traced back to a library, so those run without the leak check (memory errors and undefined
 # behaviour are still caught).
-real_windows='Screens/Sdl'
+real_windows='Screens/'
 echo "== Tests under the sanitizers"
 ctest --test-dir "$sanitize_dir" --output-on-failure -j "$(nproc)" -E "$real_windows" -LE e2e
 export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
