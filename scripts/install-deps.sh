@@ -12,7 +12,7 @@ build_packages=(
 )
 test_packages=(
   libgtest-dev libbenchmark-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
   xvfb xdotool x11-apps x11-utils python3 openbox weston
   desktop-file-utils appstream mandoc lintian dpkg-dev file
 )

@@ -8,6 +8,13 @@ cd "$root"
 # every compiler warning an error (a plain build, as packagers make it, only warns).
 PACKAGE_SETS="build test web" CMAKE_ARGS="-DBUILD_TESTING=ON -DZARP2_WERROR=ON ${CMAKE_ARGS:-}" \
   bash scripts/build.sh
+# The layout of the C++ files against .clang-format. Off until the tree has been laid out once:
+# then this switch becomes 1 and a file laid out otherwise fails the run.
+CHECK_FORMAT="${ZARP2_CHECK_FORMAT:-0}"
+if [ "$CHECK_FORMAT" = "1" ]; then
+  echo "== Layout of the C++ files (scripts/check-format.sh)"
+  bash scripts/check-format.sh
+fi
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"
 # Each test executable once more in one process, its tests shuffled: no test may lean on another.
 bash scripts/shuffled-tests.sh "${BUILD_DIR:-build}"
