@@ -2,6 +2,7 @@
 // only after the dialog has closed, no second winner dialog when one is moved, one notice per
 // pass, and Cancel (Esc) leaving every message dialog open.
 #include "game_harness.h"
+#include "tests/support/result_cases.h"
 
 #include <map>
 
@@ -32,27 +33,9 @@ const char* const walledInRed[7] = {"RBB....", "BBB....", "BBB....", ".......",
 const char* const loneRed[7] = {"R......", ".......", ".......", ".......",
                                 ".......", ".......", "......."};
 
-struct ResultCase {
-    const char* rows[7];
-    const char* title;
-};
-
 TEST_F(ResultDialogsTest, TheWinnerDialogMatchesTheCounts) {
-    const ResultCase cases[] = {
-        {{"B......", ".......", ".......", ".......", ".......", ".......", "......."},
-         "Blue Wins!!!!!!"},
-        {{"R......", ".......", ".......", ".......", ".......", ".......", "R......"},
-         "Red Wins!!!!!!"},
-        {{".......", ".......", ".......", ".......", ".......", ".......", "......."},
-         "Nobody Wins :("},
-        // Full boards: 25 against 24 either way.
-        {{"BBBBBBB", "BBBBBBB", "BBBBBBB", "BBBBRRR", "RRRRRRR", "RRRRRRR", "RRRRRRR"},
-         "Blue Wins!!!!!!"},
-        {{"RRRRRRR", "RRRRRRR", "RRRRRRR", "RRRRBBB", "BBBBBBB", "BBBBBBB", "BBBBBBB"},
-         "Red Wins!!!!!!"},
-    };
-    for (const ResultCase& c : cases) {
-        SCOPED_TRACE(c.title);
+    for (const ResultCase& c : RESULT_CASES) {
+        SCOPED_TRACE(c.name);
         restartProgram();
         presetSettings(2);
         passSplash();
