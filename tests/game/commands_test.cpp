@@ -40,10 +40,13 @@ TEST_F(CommandsTest, BluesMoveIsFollowedByExactlyOneComputerMove) {
                 if (!startCorner && !blueBefore && board[x][y].owner == SIDE_RED) placed++;
             }
         }
-        // One clone (a new piece, nothing vacated) or one jump (a new piece, one vacated).
+        // One clone: a new piece, nothing vacated. The Beginner's answer is always the same,
+        // from the top right corner to (5, 1), with one draw of the generator.
         EXPECT_EQ(placed, 1);
-        EXPECT_LE(vacated, 1);
-        EXPECT_EQ(game.blueCount + game.redCount, 5 + (vacated == 0 ? 1 : 0));
+        EXPECT_EQ(vacated, 0);
+        EXPECT_EQ(board[5][1].owner, SIDE_RED);
+        EXPECT_EQ(game.blueCount + game.redCount, 6);
+        EXPECT_EQ(randomState, 22695478u);
         *afterBlue = copyBoard();
         // Every cell on screen shows the board, the computer's piece included.
         for (int x = 0; x < 7; x++) {

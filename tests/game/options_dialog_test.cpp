@@ -1,6 +1,7 @@
 // The Player Options dialog: check and enable states from the game's settings, the buttons that
 // never check themselves, OK storing all three keys, Cancel storing nothing, and the focus.
 #include "game_harness.h"
+#include "ai/search.h"
 #include "resources/strengths.h"
 
 namespace {
@@ -168,9 +169,10 @@ TEST_F(OptionsDialogTest, SwitchingToOnePlayerWhileRedIsToMoveLetsTheComputerMov
     then([this] { driver().clickControl(options(), DID_OK); });
     then([] {
         EXPECT_EQ(game.turn, SIDE_BLUE);
-        EXPECT_TRUE(game.redCount == 3 || board[6][0].owner == SIDE_NONE ||
-                    board[0][6].owner == SIDE_NONE)
-            << "Red has moved";
+        // The Beginner's move, as in any opening of Red's: a clone to (5, 1).
+        EXPECT_EQ(board[5][1].owner, SIDE_RED);
+        EXPECT_EQ(game.redCount, 3);
+        EXPECT_EQ(randomState, 22695478u) << "one draw from the start state";
     });
     runGame();
 }
