@@ -16,8 +16,9 @@ test_packages=(
   xvfb xdotool x11-apps x11-utils python3 openbox weston
   desktop-file-utils appstream mandoc lintian dpkg-dev file
 )
-# The browser build (Emscripten) and its tests in a real browser.
-web_packages=(emscripten chromium)
+# The browser build (Emscripten) and its tests in a real browser (GoogleTest's sources for the
+# back-end contract's page).
+web_packages=(emscripten chromium googletest)
 command -v npm >/dev/null || web_packages+=(npm)
 
 [ $# -eq 0 ] && set -- build

@@ -1,4 +1,5 @@
-// A static file server for the site on 127.0.0.1 and a free port, as any static host serves it.
+// A static file server for the site on 127.0.0.1 and the given port (0: a free one), as any
+// static host serves it.
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -7,7 +8,7 @@ const path = require('path');
 const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
                 '.wasm': 'application/wasm', '.png': 'image/png' };
 
-function serveSite(root) {
+function serveSite(root, port = 0) {
   const server = http.createServer((request, response) => {
     let name;
     try {
@@ -31,7 +32,7 @@ function serveSite(root) {
       response.end(data);
     });
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
 }
 
 module.exports = { serveSite };
