@@ -43,6 +43,7 @@ def main(argv):
         if wine:
             command = ["wine"] + command
             env.setdefault("WINEDEBUG", "-all")
+        helpers = []
         program = subprocess.Popen(command, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                    text=True, bufsize=1)
         for line in program.stdout:
@@ -50,15 +51,19 @@ def main(argv):
                 sys.stdout.write(line)
                 sys.stdout.flush()
                 continue
-            answer = serve(server, program, wine, line[len("@driver "):].rstrip("\n").split(" "))
+            answer = serve(server, program, wine, line[len("@driver "):].rstrip("\n").split(" "),
+                           helpers)
             program.stdin.write(answer + "\n")
             program.stdin.flush()
-        return program.wait()
+        status = program.wait()
+        for helper in helpers:
+            xharness.stop_process(helper)
+        return status
     finally:
         server.stop()
 
 
-def serve(server, program, wine, request):
+def serve(server, program, wine, request, helpers):
     what, args = request[0], request[1:]
     if what == "hello":
         return "ok"
@@ -84,8 +89,11 @@ def serve(server, program, wine, request):
     if what == "end-session":
         if wine:
             # Wine's own end of the session: every window is asked and told, as at a logout.
-            code = subprocess.call(["wineboot", "--end-session"], env=server.env)
-            return "ok" if code == 0 else "skip wineboot could not end the session"
+            # It waits for the program's answers, which come once the program has this reply.
+            helpers.append(subprocess.Popen(["wineboot", "--end-session", "--force"],
+                                            env=server.env, stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.DEVNULL))
+            return "ok"
         # A desktop's logout ends its programs with SIGTERM.
         program.send_signal(signal.SIGTERM)
         return "ok"
