@@ -50,6 +50,7 @@ std::string describe(const RECTL& r) {
 // The label shown on a custom push button: OK and Cancel name themselves and carry a glyph.
 constexpr int kButtonGlyph = 11 + 5;
 constexpr int kButtonBevel = 3;
+constexpr int kFrameTitleRoom = 2 * 8 + 6;
 // A check box's or radio button's label stands this far right of the control's left edge.
 constexpr int kMarkRoom = pm::ctl::kMarkSize + 6;
 
@@ -89,6 +90,10 @@ std::string textRoom(const Placed& control) {
         needed = 2 * kButtonBevel + pm::textWidth(shown, true) + (glyph ? kButtonGlyph : 0);
     } else if (isClass(item, WC_BUTTON)) {
         needed = 2 * kButtonBevel + pm::textWidth(text, true);
+    } else if (isClass(item, WC_BORSHADE) && !text.empty()) {
+        // A frame's title stands on its top edge 8 pixels in, 3 pixels clear either side of
+        // its text, and leaves as much of the edge at the right.
+        needed = kFrameTitleRoom + pm::textWidth(text, false);
     } else {
         return "";
     }
