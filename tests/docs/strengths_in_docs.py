@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-# The documents that name the computer's strengths against the game's list in game_tables.json.
+# README, manual pages, web page and metadata where they name the computer's strengths, against
+# the game's list in game_tables.json.
 """Usage: strengths_in_docs.py --tables game_tables.json --source DIR
 
 Each document that describes the strengths must agree with the game's own list: how many there
@@ -51,7 +52,7 @@ def main():
     for failure in failures:
         print(failure, file=sys.stderr)
     if not failures:
-        print("%d documents agree with the %d strengths" % (len(expected), len(names)))
+        print("%d files agree with the %d strengths" % (len(expected), len(names)))
     return 1 if failures else 0
 
 
