@@ -16,6 +16,10 @@ if [ "$CHECK_FORMAT" = "1" ]; then
   bash scripts/check-format.sh
 fi
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"
+# CTest names the skipped tests but not why: each reason once, with how many tests gave it (a
+# build of the search that this CPU cannot run, a tool that is missing).
+echo "== Reasons of the skipped tests"
+sed -n '/: Skipped$/{n;p}' "${BUILD_DIR:-build}/Testing/Temporary/LastTest.log" | sort | uniq -c
 # Each test executable once more in one process, its tests shuffled: no test may lean on another.
 bash scripts/shuffled-tests.sh "${BUILD_DIR:-build}"
 # The browser build, played in Chromium.

@@ -1,6 +1,8 @@
 // The profile calls of the platform API over the registry of open profiles.
 #include "prf/profile_registry.h"
 
+#include "prf/profile_store.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -112,7 +114,12 @@ bool OpenProfile::flush(const ByteWriter& writer)
 {
     if (changes_.empty())
         return true;
-    std::string reason = save(readProfileFile(path_), writer);
+    std::string reason;
+    {
+        // The file as it is kept now, which another copy of the program may have changed.
+        KeptFileSave kept(path_);
+        reason = save(readProfileFile(path_), writer);
+    }
     if (reason.empty())
         return true;
     reporter_("settings not saved: " + quoted(path_) + " " + reason);

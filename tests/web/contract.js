@@ -1,6 +1,6 @@
 // The back-end contract on the web back end: Chromium, driven by playwright-core, opens the
 // contract's page (build-web/contract/), acts as the user when the suite asks (real pointer
-// and key input on the canvas), and ends with the suite's result. ZARP2_HTTP_PORT picks the
+// and key input on the canvas), and ends with the suite's result. ZARP2_WEB_PORT picks the
 // local port (default: any free one).
 'use strict';
 const { chromium } = require('playwright-core');
@@ -18,7 +18,7 @@ async function main() {
     console.error('contract.js: %s holds no built contract (target backend_contract_web)', PAGE);
     process.exit(2);
   }
-  const server = await serveSite(PAGE, Number(process.env.ZARP2_HTTP_PORT || 0));
+  const server = await serveSite(PAGE);
   const base = 'http://127.0.0.1:' + server.address().port + '/';
   const browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--disable-dev-shm-usage'] });
   let result = 1;

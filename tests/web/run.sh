@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The browser tests: builds the site (scripts/build-web.sh) and the back-end contract's page,
 # installs playwright-core from this folder's lock file, runs the contract and plays the
-# scenarios in Debian's Chromium. An argument runs only the scenarios whose name contains it
-# (and not the contract).
+# scenarios in Debian's Chromium. An argument runs only the scenarios (and conditions) whose
+# name contains it, and not the contract.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -18,6 +18,10 @@ cd "$here"
 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 export ZARP2_ARTIFACTS="${ZARP2_ARTIFACTS:-$root/build-web/test-artifacts}"
 mkdir -p "$ZARP2_ARTIFACTS"
-# The contract every display back end passes (tests/contract/), on the web back end.
-[ $# -eq 0 ] && node contract.js
-node scenarios.js "$@"
+# The contract every display back end passes (tests/contract/), on the web back end; the game's
+# scenarios, then the views and conditions it is played under (conditions.js).
+status=0
+if [ $# -eq 0 ]; then node contract.js || status=1; fi
+node scenarios.js "$@" || status=1
+node conditions.js "$@" || status=1
+exit "$status"
