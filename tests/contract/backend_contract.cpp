@@ -36,7 +36,7 @@ TEST_P(BackendContract, APlacedSurfaceShowsItsPictureAtItsNewPlaceAndSize) {
     where.y = 120;
     where.width = 300;
     where.height = 200;
-    backend().placeSurface(id, where.x, where.y, where.width, where.height);
+    place(id, where);
     present(id, where, 0x008000, 290, 190);
     EXPECT_EQ(seen(where, 290, 190, 0xFFFFFF), 0xFFFFFFu) << "the far corner of the larger picture";
     EXPECT_EQ(seen(where, 0, 0, 0x008000), 0x008000u);
@@ -47,7 +47,7 @@ TEST_P(BackendContract, TheUsersClickAndKeyArriveInOrderForTheirSurface) {
     pm::SurfaceId id = showSurface(where, 0x404040, 5, 3);
     ASSERT_EQ(seen(where, 5, 3, 0xFFFFFF), 0xFFFFFFu);
     drain();
-    world_->click(id, where, 37, 21);
+    click(id, where, 37, 21);
     world_->typeF2(id);
     auto events = eventsUntil([](const pm::BackendEvent& e) {
         return e.type == Type::KeyUp && e.virtualKey == VK_F2;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,13 +66,37 @@ protected:
     pm::Backend& backend() { return world_->backend(); }
 
     // A surface made and shown with one picture: a plain field with a white mark at (mx, my).
+    // A back end that places windows as a window manager does (the page centres a new frame)
+    // says where with a Moved event; the tests then look there.
     pm::SurfaceId showSurface(const pm::SurfaceSpec& spec, uint32_t field, int mx, int my) {
         pm::SurfaceId id = backend().createSurface(spec);
         EXPECT_NE(id, 0u);
+        titles_[id] = spec.title;
         backend().showSurface(id, true);
         backend().raiseSurface(id);
         present(id, spec, field, mx, my);
+        drain();
         return id;
+    }
+    // The surface titled as `spec` is, where the back end last said it put it.
+    pm::SurfaceSpec placed(const pm::SurfaceSpec& spec) const {
+        pm::SurfaceSpec where = spec;
+        for (const auto& [id, title] : titles_)
+            if (title == spec.title)
+                if (auto it = positions_.find(id); it != positions_.end()) {
+                    where.x = it->second.first;
+                    where.y = it->second.second;
+                }
+        return where;
+    }
+    // The program puts the surface at the place and size of `spec`.
+    void place(pm::SurfaceId id, const pm::SurfaceSpec& spec) {
+        backend().placeSurface(id, spec.x, spec.y, spec.width, spec.height);
+        positions_[id] = {spec.x, spec.y};
+        drain();
+    }
+    void click(pm::SurfaceId id, const pm::SurfaceSpec& spec, int x, int y) {
+        world_->click(id, placed(spec), x, y);
     }
     void present(pm::SurfaceId id, const pm::SurfaceSpec& spec, uint32_t field, int mx, int my) {
         pm::Framebuffer picture(spec.width, spec.height, field);
@@ -79,7 +104,15 @@ protected:
         backend().present(id, picture);
     }
     std::optional<uint32_t> seen(const pm::SurfaceSpec& spec, int x, int y, uint32_t expected) {
-        return world_->seen(spec, x, y, expected);
+        return world_->seen(placed(spec), x, y, expected);
+    }
+    // Every event the tests take passes here: where a surface was put is kept.
+    bool nextEvent(pm::BackendEvent& e, int timeoutMs) {
+        if (!backend().waitEvent(e, timeoutMs))
+            return false;
+        if (e.type == pm::BackendEvent::Type::Moved)
+            positions_[e.surface] = {e.x, e.y};
+        return true;
     }
     // Events until one that `done` accepts; empty if it did not come in a generous number of
     // waits (the test then fails on what is missing).
@@ -87,7 +120,7 @@ protected:
         std::vector<pm::BackendEvent> events;
         for (int quiet = 0; quiet < 100;) {
             pm::BackendEvent e;
-            if (!backend().waitEvent(e, 50)) {
+            if (!nextEvent(e, 50)) {
                 ++quiet;
                 continue;
             }
@@ -99,7 +132,7 @@ protected:
     }
     void drain() {
         pm::BackendEvent e;
-        while (backend().waitEvent(e, 0)) {}
+        while (nextEvent(e, 0)) {}
     }
 
     static pm::SurfaceSpec spec(const char* title, int x, int y, int width, int height) {
@@ -115,6 +148,8 @@ protected:
     }
 
     std::unique_ptr<BackendUnderTest> world_;
+    std::map<pm::SurfaceId, std::string> titles_;
+    std::map<pm::SurfaceId, std::pair<int, int>> positions_;
 };
 
 inline std::string targetName(const ::testing::TestParamInfo<const Target*>& info) {

@@ -10,7 +10,6 @@ const fs = require('fs');
 
 const PAGE = path.resolve(process.env.ZARP2_CONTRACT_PAGE || path.join(__dirname, '../../build-web/contract'));
 const CHROMIUM = process.env.ZARP2_CHROMIUM || '/usr/bin/chromium';
-const SCREEN_WIDTH = 800; // the web back end's screen, in logical pixels
 const DEADLINE_MS = 120000;
 
 async function main() {
@@ -33,7 +32,8 @@ async function main() {
     // The user's hands: a screen point becomes a point on the canvas, wherever the page put it.
     await page.exposeFunction('zarp2Driver', async ({ action, x, y }) => {
       const box = await page.locator('#screen').boundingBox();
-      const perPixel = box.width / SCREEN_WIDTH;
+      const screenWidth = await page.evaluate(() => Module.zarp2Page.screen().width);
+      const perPixel = box.width / screenWidth;
       if (action === 'click') {
         await page.mouse.click(box.x + (x + 0.5) * perPixel, box.y + (y + 0.5) * perPixel);
       } else {

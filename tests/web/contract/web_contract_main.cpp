@@ -15,8 +15,15 @@ EM_ASYNC_JS(int, contract_canvas_pixel, (int x, int y, int expected, int timeout
     const canvas = document.getElementById('screen');
     if (!canvas) return -1;
     const context = canvas.getContext('2d');
-    const scale = canvas.width / 800;
+    // The screen's logical pixels as the page shows them: canvas pixels, or (where the page
+    // shrinks the picture to fit) the picture it was given.
     const read = () => {
+        const page = Module.zarp2Page, picture = page.picture;
+        if (picture) {
+            const i = (y * picture.scale * picture.width + x * picture.scale) * 4;
+            return (picture.rgba[i] << 16) | (picture.rgba[i + 1] << 8) | picture.rgba[i + 2];
+        }
+        const scale = canvas.width / page.screen().width;
         const d = context.getImageData(Math.floor((x + 0.5) * scale), Math.floor((y + 0.5) * scale), 1, 1).data;
         return (d[0] << 16) | (d[1] << 8) | d[2];
     };
