@@ -3,7 +3,8 @@
 #   build  building and running the game
 #   test   what the tests add: test libraries, sanitizers, Xvfb, the package and metadata checks
 #   web    what the browser build and its tests add
-# Usage: scripts/install-deps.sh [build] [test] [web]
+#   windows  the Windows cross-build (mingw-w64), Wine to test it, NSIS to package it
+# Usage: scripts/install-deps.sh [build] [test] [web] [windows]
 set -euo pipefail
 
 build_packages=(
@@ -20,6 +21,9 @@ test_packages=(
 # back-end contract's page).
 web_packages=(emscripten chromium googletest)
 command -v npm >/dev/null || web_packages+=(npm)
+# The Windows programs, cross-built (GoogleTest from googletest's sources, which the test set
+# brings with libgtest-dev), run under Wine, and packaged with NSIS.
+windows_packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 nsis)
 
 [ $# -eq 0 ] && set -- build
 packages=()
@@ -28,7 +32,8 @@ for set_name in "$@"; do
     build) packages+=("${build_packages[@]}") ;;
     test)  packages+=("${test_packages[@]}") ;;
     web)   packages+=("${web_packages[@]}") ;;
-    *) echo "install-deps.sh: unknown package set '$set_name' (build, test, web)" >&2; exit 2 ;;
+    windows) packages+=("${windows_packages[@]}") ;;
+    *) echo "install-deps.sh: unknown package set '$set_name' (build, test, web, windows)" >&2; exit 2 ;;
   esac
 done
 

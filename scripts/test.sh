@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Zarp/2 and runs every test, then runs them all again under the address and
-# undefined-behaviour sanitizers (ZARP2_SKIP_SANITIZERS=1 skips that second run).
+# Builds Zarp/2 and runs every test (the Linux build, the browser build, the Windows build under
+# Wine), then runs the Linux tests again under the address and undefined-behaviour sanitizers
+# (ZARP2_SKIP_SANITIZERS=1 skips that second run).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -24,6 +25,8 @@ sed -n '/: Skipped$/{n;p}' "${BUILD_DIR:-build}/Testing/Temporary/LastTest.log" 
 bash scripts/shuffled-tests.sh "${BUILD_DIR:-build}"
 # The browser build, played in Chromium.
 bash tests/web/run.sh
+# The Windows build, cross-built once and tested under Wine (its tool against this build's).
+LINUX_BUILD_DIR="${BUILD_DIR:-build}" bash scripts/test-windows.sh
 
 [ "${ZARP2_SKIP_SANITIZERS:-0}" = "1" ] && exit 0
 

@@ -23,14 +23,15 @@ std::string quoted(const std::filesystem::path& path)
 {
     static const char hex[] = "0123456789ABCDEF";
     std::string out = "\"";
-    for (char c : path.string()) {
+    const std::u8string text = path.u8string(); // as the system names it, in UTF-8 everywhere
+    for (char8_t c : text) {
         auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F) {
             out += "\\x";
             out += hex[byte >> 4];
             out += hex[byte & 0xF];
         } else {
-            out += c;
+            out += static_cast<char>(c);
         }
     }
     return out + "\"";
@@ -139,7 +140,10 @@ HINI ProfileRegistry::open(PCSZ fileName)
     if (!fileName || !*fileName)
         return NULLHANDLE;
     std::error_code error;
-    std::filesystem::path path = std::filesystem::absolute(fileName, error);
+    // The platform's names are UTF-8; a path made from plain chars would be read in the
+    // system's code page on Windows.
+    const std::u8string name(reinterpret_cast<const char8_t*>(fileName));
+    std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(name), error);
     if (error)
         return NULLHANDLE;
     if (std::filesystem::is_directory(path, error)) {

@@ -5,13 +5,13 @@
 #include "pmshl.h"
 #include "resources/strengths.h"
 #include "ui/mainwnd.h"
+#include "test_system.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -21,9 +21,7 @@ class Settings : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "zarp2-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = zarp2::test::makeTemporaryFolder("zarp2-settings");
         previous = fs::current_path();
         fs::current_path(dir);
         resetProgramState();
