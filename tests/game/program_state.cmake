@@ -30,8 +30,9 @@ foreach(library IN LISTS libraries)
       continue()
     endif()
     set(symbol "${CMAKE_MATCH_1}")
-    # What the compiler adds (a sanitizer's own records: __odr_asan., __asan_...) is no variable.
-    if(symbol MATCHES "^(guard variable|vtable|typeinfo|__)")
+    # What the compiler adds is no variable: a sanitizer's own records (__odr_asan., __asan_...)
+    # and, in Windows objects, the sections themselves (.bss, .data, .ctors).
+    if(symbol MATCHES "^(guard variable|vtable|typeinfo|__|\\.)")
       continue()
     endif()
     math(EXPR found "${found} + 1")
