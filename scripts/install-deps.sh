@@ -22,8 +22,8 @@ test_packages=(
 web_packages=(emscripten chromium googletest)
 command -v npm >/dev/null || web_packages+=(npm)
 # The Windows programs, cross-built (GoogleTest from googletest's sources, which the test set
-# brings with libgtest-dev), run under Wine, and packaged with NSIS.
-windows_packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 nsis)
+# brings with libgtest-dev), run under Wine (wmctrl asks its window to close), packaged with NSIS.
+windows_packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 nsis wmctrl)
 
 [ $# -eq 0 ] && set -- build
 packages=()
