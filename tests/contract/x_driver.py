@@ -46,7 +46,9 @@ def main(argv):
         helpers = []
         program = subprocess.Popen(command, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                    text=True, bufsize=1)
+        finished = False
         for line in program.stdout:
+            finished = finished or line.startswith("[  PASSED  ]") or line.startswith("[  FAILED  ]")
             if not line.startswith("@driver "):
                 sys.stdout.write(line)
                 sys.stdout.flush()
@@ -58,6 +60,10 @@ def main(argv):
         status = program.wait()
         for helper in helpers:
             xharness.stop_process(helper)
+        if status == 0 and not finished:
+            # Ended in the middle of the suite (its exit status then says nothing of the tests).
+            print("x_driver.py: the program ended before its tests did")
+            return 1
         return status
     finally:
         server.stop()
@@ -90,7 +96,7 @@ def serve(server, program, wine, request, helpers):
         if wine:
             # Wine's own end of the session: every window is asked and told, as at a logout.
             # It waits for the program's answers, which come once the program has this reply.
-            helpers.append(subprocess.Popen(["wineboot", "--end-session", "--force"],
+            helpers.append(subprocess.Popen(["wineboot", "--end-session"],
                                             env=server.env, stdout=subprocess.DEVNULL,
                                             stderr=subprocess.DEVNULL))
             return "ok"
