@@ -1,7 +1,12 @@
 # Where an install puts things: the programs in games/ as Debian's layout for games asks (a
 # packager may choose bin/ with -DZARP2_INSTALL_GAMESDIR=bin), everything else by GNUInstallDirs.
 include(GNUInstallDirs)
-set(ZARP2_INSTALL_GAMESDIR games CACHE STRING "Where the programs are installed, under the prefix")
+if(WIN32)
+  # On Windows the programs lie in the top of the installation's own folder.
+  set(ZARP2_INSTALL_GAMESDIR . CACHE STRING "Where the programs are installed, under the prefix")
+else()
+  set(ZARP2_INSTALL_GAMESDIR games CACHE STRING "Where the programs are installed, under the prefix")
+endif()
 set(ZARP2_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/zarp2)
 
 # zarp2_install_gzipped(SOURCE DESTINATION): installs SOURCE compressed as SOURCE's name plus .gz,
