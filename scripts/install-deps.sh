@@ -13,12 +13,13 @@ build_packages=(
 )
 test_packages=(
   libgtest-dev libbenchmark-dev
-  clang libclang-rt-dev
-  xvfb xdotool x11-apps x11-utils python3 openbox weston
+  clang libclang-rt-dev clang-format
+  xvfb xdotool x11-apps x11-utils python3 openbox xfwm4 dbus-daemon weston wmctrl util-linux
   desktop-file-utils appstream mandoc lintian dpkg-dev file
 )
-# The browser build (Emscripten) and its tests in a real browser.
-web_packages=(emscripten chromium)
+# The browser build (Emscripten) and its tests in a real browser (GoogleTest's sources for the
+# back-end contract's page).
+web_packages=(emscripten chromium googletest)
 command -v npm >/dev/null || web_packages+=(npm)
 # The Windows programs, cross-built (GoogleTest from googletest's sources, which the test set
 # brings with libgtest-dev), run under Wine (wmctrl asks its window to close), packaged with NSIS.

@@ -9,6 +9,13 @@ cd "$root"
 # every compiler warning an error (a plain build, as packagers make it, only warns).
 PACKAGE_SETS="build test web" CMAKE_ARGS="-DBUILD_TESTING=ON -DZARP2_WERROR=ON ${CMAKE_ARGS:-}" \
   bash scripts/build.sh
+# The layout of the C++ files against .clang-format. Off until the tree has been laid out once:
+# then this switch becomes 1 and a file laid out otherwise fails the run.
+CHECK_FORMAT="${ZARP2_CHECK_FORMAT:-0}"
+if [ "$CHECK_FORMAT" = "1" ]; then
+  echo "== Layout of the C++ files (scripts/check-format.sh)"
+  bash scripts/check-format.sh
+fi
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"
 # CTest names the skipped tests but not why: each reason once, with how many tests gave it (a
 # build of the search that this CPU cannot run, a tool that is missing).
@@ -38,7 +45,7 @@ cmake --build "$sanitize_dir" -j "$(nproc)"
 # the display libraries, which SDL unloads again at its end: what they keep can no longer be
 # traced back to a library, so those run without the leak check (memory errors and undefined
 # behaviour are still caught).
-real_windows='Screens/Sdl'
+real_windows='Screens/'
 echo "== Tests under the sanitizers"
 ctest --test-dir "$sanitize_dir" --output-on-failure -j "$(nproc)" -E "$real_windows" -LE e2e
 export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"

@@ -1,40 +1,56 @@
 // zarp2-search's command line: the parsing of DEPTH SIDE STATE BOARD and the options.
 #include "search_args.h"
 
+#include "app/printable.h"
+#include "resources/strengths.h"
+
 #include <string_view>
 #include <vector>
 
-const char* const searchUsage =
-    "usage: zarp2-search [--show] DEPTH SIDE STATE BOARD\n"
-    "  DEPTH  search depth 0..3 (0 Beginner, 1 Intermediate, 2 Expert, 3 Impossible)\n"
-    "  SIDE   side to move: 1 (Blue) or 2 (Red)\n"
-    "  STATE  tie-break generator state before the search, 0..4294967295 (1 at program start)\n"
-    "  BOARD  49 characters 0/1/2, entry x*7+y (column by column, each column top to bottom),\n"
-    "         or 7 rows of 7 characters ./B/R separated by '/', top row first,\n"
-    "         or - to read either form from standard input (rows may be on separate lines,\n"
-    "         at most 4096 bytes)\n"
-    "Prints: fromX fromY toX toY STATE_AFTER  (-1 -1 -1 -1 STATE_AFTER when there is no move)\n"
-    "  --show  also print the position before and after the move, the kind of move,\n"
-    "          the number of generator draws and the piece counts\n";
+namespace {
+
+// "0..3", the depths the game's strengths search to.
+std::string depthRange()
+{
+    return "0.." + std::to_string(deepestStrength());
+}
+
+// "0 Beginner, 1 Intermediate, ...": each strength's depth and name.
+std::string strengthList()
+{
+    std::string list;
+    for (const Strength& s : STRENGTHS) {
+        if (!list.empty())
+            list += ", ";
+        list += std::to_string(s.depth) + " " + std::string(s.name);
+    }
+    return list;
+}
+
+} // namespace
+
+std::string searchUsage()
+{
+    return "usage: zarp2-search [--show] DEPTH SIDE STATE BOARD\n"
+           "  DEPTH  search depth " + depthRange() + " (" + strengthList() + ")\n"
+           "  SIDE   side to move: 1 (Blue) or 2 (Red)\n"
+           "  STATE  tie-break generator state before the search, 0..4294967295 (1 at program start)\n"
+           "  BOARD  49 characters 0/1/2, entry x*7+y (column by column, each column top to bottom),\n"
+           "         or 7 rows of 7 characters ./B/R separated by '/', top row first,\n"
+           "         or - to read either form from standard input (rows may be on separate lines,\n"
+           "         at most 4096 bytes)\n"
+           "Prints: fromX fromY toX toY STATE_AFTER  (-1 -1 -1 -1 STATE_AFTER when there is no move)\n"
+           "  --show  also print the position before and after the move, the kind of move,\n"
+           "          the number of generator draws and the piece counts\n";
+}
 
 std::string quotedForMessage(std::string_view text)
 {
     constexpr size_t shown = 40; // characters of the quoted text, escapes included
-    static const char hex[] = "0123456789abcdef";
     std::string out = "'";
     size_t i = 0;
-    for (; i < text.size() && out.size() <= shown; i++) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c >= 0x7F) {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
+    for (; i < text.size() && out.size() <= shown; i++)
+        out += zarp2::app::printable(text.substr(i, 1));
     out += "'";
     if (i < text.size())
         out += "...";
@@ -181,7 +197,8 @@ SearchRequest parseSearchArguments(int argc, const char* const* argv, std::istre
     if (positional.size() != 4)
         throw BadArgument{"expected 4 arguments DEPTH SIDE STATE BOARD, got " +
                           std::to_string(positional.size()) + " (try --help)"};
-    request.depth = static_cast<int32_t>(parseNumber(positional[0], 3, "DEPTH", "0..3"));
+    request.depth = static_cast<int32_t>(
+        parseNumber(positional[0], static_cast<uint32_t>(deepestStrength()), "DEPTH", depthRange().c_str()));
     request.side = static_cast<int32_t>(parseNumber(positional[1], 2, "SIDE", "1..2"));
     if (request.side < 1)
         throw BadArgument{"SIDE out of range 1..2: " + quotedForMessage(positional[1])};

@@ -5,7 +5,8 @@
 The Windows build's one real-window run: the Win32 back end's windows as a desktop shows them.
 Wine comes from the environment (WINEPREFIX, made and with its server started by
 scripts/test-windows.sh). The run shows the splash, takes the warning away, plays a clone by
-clicks and one by keys, changes Player Options and sees zarp2.ini take them, opens the dialog
+clicks and one by keys, opens the Game menu over the board, changes Player Options (both seen
+drawn on the screen over the main window) and sees zarp2.ini take them, opens the dialog
 again and leaves it with Escape, and ends the program with the desktop's close request; then
 once more at 192 dpi, where the windows take the whole-number factor 2. With --artifacts, the
 screens along the way are left there as PNG files.
