@@ -24,8 +24,9 @@ from xharness import Failure, Session, check, require_programs, wait_until  # no
 from wine_harness import close_request, restart_wine, set_dpi  # noqa: E402
 from zarp2_screen import START, Dialog, MainWindow, is_crisp  # noqa: E402
 from desktop_scenarios import check_fixed_size_dialog, frame_extents, the_window  # noqa: E402
-from scenarios import (NO_WARNING, OPTIONS_OK, OPTIONS_WIDTH, RED_FIRST, WARNING_WIDTH,  # noqa: E402
-                       splash_window)
+import game_tables  # noqa: E402
+import scenarios  # noqa: E402
+from scenarios import NO_WARNING, splash_window  # noqa: E402
 
 SKIP = 77  # CTest's SKIP_RETURN_CODE for this test
 
@@ -55,7 +56,7 @@ def play(session, options):
     check(frame_extents(session.server, splash) == (0, 0, 0, 0),
           "the splash has a frame: %r" % (frame_extents(session.server, splash),))
     shoot(session, art, "1-splash.png")
-    warning = Dialog(game, "Warning", WARNING_WIDTH)
+    warning = Dialog(game, "Warning", scenarios.WARNING_WIDTH)
     shoot(session, art, "2-warning.png")
     session.server.key("Return")
     warning.wait_closed()
@@ -90,13 +91,13 @@ def play(session, options):
     # Player Options by its Alt key: its face is on the screen over the main window, a change
     # shows in it, OK, and the profile has it.
     session.server.key("alt+o")
-    dialog = Dialog(game, "Player Options", OPTIONS_WIDTH)
+    dialog = Dialog(game, "Player Options", scenarios.OPTIONS_WIDTH)
     check_fixed_size_dialog(session.server, the_window(game, "Player Options"), "Player Options")
-    check(dialog.mark(RED_FIRST) == 0, "Red makes the first move before it is chosen")
-    dialog.click(RED_FIRST)
-    wait_until("the tick of Red makes the first move", lambda: dialog.mark(RED_FIRST) > 0)
+    check(dialog.mark(scenarios.RED_FIRST) == 0, "Red makes the first move before it is chosen")
+    dialog.click(scenarios.RED_FIRST)
+    wait_until("the tick of Red makes the first move", lambda: dialog.mark(scenarios.RED_FIRST) > 0)
     shoot(session, art, "6-player-options.png")
-    dialog.click(OPTIONS_OK)
+    dialog.click(scenarios.OPTIONS_OK)
     dialog.wait_closed()
     wait_until("zarp2.ini with Red first",
                lambda: game.profile().get("Options", {}).get("Who's first") == "1")
@@ -135,6 +136,7 @@ def main():
     parser.add_argument("--exe", required=True, help="zarp2.exe")
     parser.add_argument("--display", help="the X display to use (default: the first free one)")
     parser.add_argument("--artifacts", help="where to leave the screens of the run")
+    parser.add_argument("--tables", help="the build's game_tables.json (default: beside ui/)")
     options = parser.parse_args()
     options.exe = os.path.abspath(options.exe)
     if shutil.which("wine") is None or not os.environ.get("WINEPREFIX"):
@@ -143,6 +145,9 @@ def main():
     try:
         require_programs("openbox", "wmctrl")
         check(os.path.isfile(options.exe), "no such program: " + options.exe)
+        tables = options.tables or game_tables.default_path(options.exe)
+        check(os.path.isfile(tables), "no game tables at %s (--tables gives them)" % tables)
+        scenarios.use_layout(game_tables.load(tables))
         if options.artifacts:
             os.makedirs(options.artifacts, exist_ok=True)
         env = {"WINEDEBUG": os.environ.get("WINEDEBUG", "-all")}
