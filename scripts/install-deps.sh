@@ -14,7 +14,7 @@ build_packages=(
 test_packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-dev clang-format
-  xvfb xdotool x11-apps x11-utils python3 openbox weston
+  xvfb xdotool x11-apps x11-utils python3 openbox xfwm4 dbus-daemon weston wmctrl util-linux
   desktop-file-utils appstream mandoc lintian dpkg-dev file
 )
 # The browser build (Emscripten) and its tests in a real browser (GoogleTest's sources for the
