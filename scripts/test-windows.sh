@@ -37,6 +37,14 @@ else
   exit 1
 fi
 
+# The dialogs' layout, which the real-window test clicks by, is the same on every system: the
+# Windows build does not make game_tables.json (its maker would run under Wine), so the Linux
+# build's is used.
+linux_tables="${LINUX_BUILD_DIR:-$root/build}/game_tables.json"
+if [ -z "${ZARP2_GAME_TABLES:-}" ] && [ -f "$linux_tables" ]; then
+  export ZARP2_GAME_TABLES="$linux_tables"
+fi
+
 # Further steps on the same build and the same Wine (the game in a real window, the installer):
 # each tests/windows/*.sh, in name order, with the build folder as its argument and this Wine's
 # settings in its environment.
