@@ -3,19 +3,23 @@
 #   build  building and running the game
 #   test   what the tests add: test libraries, sanitizers, Xvfb, the package and metadata checks
 #   web    what the browser build and its tests add
-# Usage: scripts/install-deps.sh [build] [test] [web]
+#   release  what making and checking the release packages adds (Debian, RPM, their linters)
+# Usage: scripts/install-deps.sh [build] [test] [web] [release]
 set -euo pipefail
 
 build_packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config file
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core zlib1g-dev libwayland-dev
 )
 test_packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-dev
   xvfb xdotool x11-apps x11-utils python3 openbox weston
-  desktop-file-utils appstream mandoc lintian dpkg-dev file
+  desktop-file-utils appstream mandoc lintian dpkg-dev
 )
+# The source tarball (git archive), the Debian source package and its checks, the RPM and its
+# checks, the comparison of two builds, and help2man, which reads the programs' --help.
+release_packages=(git xz-utils dpkg-dev debhelper lintian rpm rpmlint diffoscope-minimal help2man)
 # The browser build (Emscripten) and its tests in a real browser.
 web_packages=(emscripten chromium)
 command -v npm >/dev/null || web_packages+=(npm)
@@ -27,7 +31,8 @@ for set_name in "$@"; do
     build) packages+=("${build_packages[@]}") ;;
     test)  packages+=("${test_packages[@]}") ;;
     web)   packages+=("${web_packages[@]}") ;;
-    *) echo "install-deps.sh: unknown package set '$set_name' (build, test, web)" >&2; exit 2 ;;
+    release) packages+=("${release_packages[@]}") ;;
+    *) echo "install-deps.sh: unknown package set '$set_name' (build, test, web, release)" >&2; exit 2 ;;
   esac
 done
 

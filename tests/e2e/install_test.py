@@ -2,7 +2,7 @@
 # Installs a built tree (or its Debian package) into a scratch folder, checks what a desktop and a distribution need, and starts the game from its desktop entry.
 """Usage: install_test.py --build BUILD_DIR [--deb] [--artifacts DIR]
 
-`cmake --install` into an empty prefix must give both programs in games/, a desktop entry that
+`cmake --install` into an empty prefix must give both programs in bin/ (on the PATH under any prefix), a desktop entry that
 desktop-file-validate accepts, AppStream metadata that appstreamcli accepts, the icon in the
 hicolor theme at every size and as SVG, both manual pages compressed in section 6, and the
 copyright file and changelog. With --deb the tree is packed by `cpack -G DEB` instead, lintian
@@ -10,7 +10,7 @@ must find no error in the package, and the package is unpacked into a scratch ro
 the prefix).
 
 The game is then started the way a desktop starts it: the Exec line of the installed entry,
-with the prefix's games folder on the PATH, in a fresh working directory on a private X server,
+with the prefix's bin folder on the PATH, in a fresh working directory on a private X server,
 with a home and configuration folder of its own. Its settings must land in the configuration
 folder, nothing may be added to the installed files, and the scratch folder is removed.
 """
@@ -104,7 +104,7 @@ def every_file(folder):
 
 def check_files(prefix):
     for program in PROGRAMS:
-        executable = os.path.join(prefix, "games", program)
+        executable = os.path.join(prefix, "bin", program)
         check(os.access(executable, os.X_OK), "no executable %s" % executable)
     for page in PROGRAMS:
         path = os.path.join(prefix, "share", "man", "man6", page + ".6.gz")
@@ -127,6 +127,9 @@ def check_files(prefix):
     code, out = run(["appstreamcli", "validate", "--no-net", "--strict", metainfo])
     check(code == 0, "appstreamcli rejects the metadata:\n" + out)
 
+    with open(os.path.join(docs, "copyright"), encoding="utf-8") as f:
+        check("DejaVu" in f.read(), "the copyright file does not name the font of the glyph atlas")
+
     keys = desktop_entry(entry)
     icon = keys.get("Icon")
     check(icon == APP_ID, "the desktop entry names the icon %r, not %r" % (icon, APP_ID))
@@ -144,7 +147,7 @@ def check_files(prefix):
 
 def start_from_entry(prefix, keys, scratch, artifacts):
     arguments = exec_arguments(keys.get("Exec", ""))
-    games_dir = os.path.join(prefix, "games")
+    games_dir = os.path.join(prefix, "bin")
     path = games_dir + os.pathsep + os.environ.get("PATH", "")
     program = shutil.which(arguments[0], path=path)
     check(program is not None and os.path.samefile(program, os.path.join(games_dir, "zarp2")),
