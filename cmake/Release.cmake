@@ -1,12 +1,10 @@
-# Release builds: the release's date beside its version, the hardening flags, and what makes two
-# builds of one source the same byte for byte wherever they are built.
+# Release builds: the date of the source, the hardening flags, and what makes two builds of one
+# source the same byte for byte wherever and whenever they are built.
 
-# The date of this version's entry in NEWS; the manual pages show it.
-set(ZARP2_RELEASE_DATE 2026-12-25)
-
-# Tools that stamp times (CPack's archives) take them from SOURCE_DATE_EPOCH; when it is unset,
-# the time is the commit's: from git in a checkout, or from the line git archive wrote into the
-# tarball (cmake/source-date-epoch, filled in through .gitattributes' export-subst).
+# What the build stamps with a date (the manual pages) takes it from SOURCE_DATE_EPOCH, as
+# dpkg-buildpackage sets it from debian/changelog; when it is unset, the time is the commit's:
+# from git in a checkout, or from the line git archive wrote into the tarball
+# (cmake/source-date-epoch, filled in through .gitattributes' export-subst).
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/source-date-epoch epoch LIMIT_COUNT 1)
   if(NOT epoch MATCHES "^[0-9]+$" AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
@@ -21,7 +19,9 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     set(ENV{SOURCE_DATE_EPOCH} ${epoch})
   endif()
 endif()
-set(ZARP2_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+# string(TIMESTAMP) reads SOURCE_DATE_EPOCH; without one (a tarball not made by git archive) the
+# date is today's.
+string(TIMESTAMP ZARP2_SOURCE_DATE "%Y-%m-%d" UTC)
 
 option(ZARP2_HARDENING "Build with the stack protector, _FORTIFY_SOURCE and a read-only, eagerly bound relocation table" ON)
 # The sanitizers bring their own checks, which _FORTIFY_SOURCE's replacements would hide; the
