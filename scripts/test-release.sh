@@ -3,21 +3,28 @@
 # binary packages built twice in two folders and compared byte for byte, lintian, the package
 # installed, tried and removed; the RPM and rpmlint; and a packager's run of the tests of the
 # build folder BUILD_DIR (default build) with none of the test tools on the PATH.
-# Everything lands in RELEASE_DIR (default build-release), which is made afresh.
+# Everything lands in RELEASE_DIR, which is made afresh; by default a new folder in /tmp, outside
+# the checkout (dpkg-buildpackage writes beside the source tree), removed again after a success.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/install-deps.sh build test release
-out="${RELEASE_DIR:-build-release}"
-case "$out" in /*) ;; *) out="$root/$out" ;; esac
 build_dir="${BUILD_DIR:-build}"
 jobs="$(nproc)"
-rm -rf "$out"
-mkdir -p "$out"
+if [ -n "${RELEASE_DIR:-}" ]; then
+  out="$RELEASE_DIR"
+  case "$out" in /*) ;; *) out="$root/$out" ;; esac
+  rm -rf "$out"
+  mkdir -p "$out"
+  keep=1
+else
+  out=$(mktemp -d "${TMPDIR:-/tmp}/zarp2-release-XXXXXX")
+  keep=0
+fi
 
 started=$SECONDS
 step() { echo "== release: $* (at ${SECONDS}s)"; }
-fail() { echo "test-release.sh: $*" >&2; exit 1; }
+fail() { echo "test-release.sh: $* (the logs are in $out)" >&2; exit 1; }
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 # The package builds have no network, where the machine lets us take it away.
@@ -104,3 +111,4 @@ step "a packager's tests: $build_dir with none of the test tools on the PATH"
 bash scripts/packager-tests.sh "$build_dir"
 
 echo "== release: done in $((SECONDS - started))s"
+[ "$keep" = 1 ] || rm -rf "$out"

@@ -43,6 +43,9 @@ class Answers(unittest.TestCase):
                 else:
                     self.assertTrue(result.stdout.startswith("Usage: zarp2"), result.stdout)
                     self.assertIn("--xdg-profile", result.stdout)
+                # Every line fits a terminal of 80 columns.
+                for line in result.stdout.splitlines():
+                    self.assertLessEqual(len(line), 80, line)
 
     def test_mistakes_print_the_usage_on_standard_error(self):
         for arguments in (["--bogus"], ["-x"], ["board"], ["--profile-dir"], ["--profile-dir="],

@@ -53,9 +53,9 @@ class Versions(unittest.TestCase):
         date = news_releases()[0][1]
         self.assertEqual(changelog_top("debian", "changelog"), (VERSION + "-1", date))
         self.assertEqual(changelog_top("data", "changelog"), (VERSION, date))
-        spec = read("zarp2.spec")
-        self.assertEqual(re.search(r"^Version:\s+(\S+)$", spec, re.MULTILINE).group(1), VERSION)
-        entry = re.search(r"^%changelog\n\* (\w{3} \w{3} \d{2} \d{4}) .* - (\S+)$", spec, re.MULTILINE)
+        recipe = read("zarp2.spec")
+        self.assertEqual(re.search(r"^Version:\s+(\S+)$", recipe, re.MULTILINE).group(1), VERSION)
+        entry = re.search(r"^%changelog\n\* (\w{3} \w{3} \d{2} \d{4}) .* - (\S+)$", recipe, re.MULTILINE)
         self.assertIsNotNone(entry, "zarp2.spec has no %changelog entry")
         self.assertEqual(entry.group(2), VERSION + "-1")
         self.assertEqual(time.strftime("%Y-%m-%d", time.strptime(entry.group(1), "%a %b %d %Y")), date)
