@@ -33,20 +33,22 @@ if unshare --net --map-root-user true 2>/dev/null; then offline=(unshare --net -
 elif unshare --net true 2>/dev/null; then offline=(unshare --net); fi
 
 step "source tarball"
-tarball=$(bash scripts/make-dist.sh --output "$out")
+commit=$(git rev-parse --verify HEAD)
+tarball=$(bash scripts/make-dist.sh --output "$out" "$commit")
 name=$(basename "$tarball" .tar.xz)          # zarp2-VERSION
 version=${name#zarp2-}
 debian_version=$(dpkg-parsechangelog -l debian/changelog -S Version)
 [ "${debian_version%-*}" = "$version" ] ||
   fail "debian/changelog is at $debian_version, the tarball at $version"
 
-# Builds the Debian packages from the tarball in folder $1 (without the tests: they run from
-# the main build; nocheck also leaves out building them).
+# Builds the Debian packages from the tarball and the commit's debian/ in folder $1 (without the
+# tests: they run from the main build; nocheck also leaves out building them).
 build_deb() {
   local folder="$out/$1"
   mkdir -p "$folder"
   cp "$tarball" "$folder/zarp2_$version.orig.tar.xz"
   tar -C "$folder" -xJf "$tarball"
+  git archive --format=tar --prefix=debian/ "$commit:debian" | tar -C "$folder/$name" -xf -
   (cd "$folder/$name" &&
      DEB_BUILD_OPTIONS="nocheck parallel=$jobs" "${offline[@]}" dpkg-buildpackage -us -uc) \
     > "$folder/build.log" 2>&1 || { tail -n 40 "$folder/build.log"; fail "dpkg-buildpackage failed in $folder"; }
