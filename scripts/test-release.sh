@@ -73,7 +73,7 @@ changes=("$out"/first/zarp2_"${debian_version}"_*.changes)
 lintian_log="$out/lintian.txt"
 lintian --pedantic --info --display-info --display-experimental --tag-display-limit 0 \
   "${changes[0]}" > "$lintian_log" 2>&1 || true
-cat "$lintian_log"
+grep -v "^N:" "$lintian_log" || true   # the explanations stay in the file
 if grep -E '^[EW]: ' "$lintian_log"; then fail "lintian finds errors or warnings"; fi
 
 step "install, try and remove the package"
@@ -93,8 +93,10 @@ step "RPM from the tarball"
 rpmbuild -tb --nodeps --without check --define "_topdir $out/rpm" "$tarball" > "$out/rpm.log" 2>&1 ||
   { tail -n 40 "$out/rpm.log"; fail "rpmbuild -tb failed"; }
 rpm_file=("$out"/rpm/RPMS/*/zarp2-"$version"-1*.rpm)
-rpm -qlp "${rpm_file[0]}" | grep -qx /usr/bin/zarp2 || fail "the RPM has no /usr/bin/zarp2"
-rpm -qlp "${rpm_file[0]}" | grep -qx /usr/bin/zarp2-search || fail "the RPM has no /usr/bin/zarp2-search"
+for file in /usr/bin/zarp2 /usr/bin/zarp2-search /usr/share/man/man6/zarp2.6.gz \
+            /usr/share/man/man6/zarp2-search.6.gz /usr/share/licenses/zarp2-"$version"/copyright; do
+  rpm -qlp "${rpm_file[0]}" | grep -qxF "$file" || fail "the RPM has no $file"
+done
 rpmlint_log="$out/rpmlint.txt"
 rpmlint -c scripts/rpmlint.toml "${rpm_file[0]}" "$source_tree/zarp2.spec" > "$rpmlint_log" 2>&1 || true
 cat "$rpmlint_log"
