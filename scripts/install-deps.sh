@@ -18,8 +18,9 @@ test_packages=(
   desktop-file-utils appstream mandoc lintian dpkg-dev
 )
 # The source tarball (git archive), the Debian source package and its checks, the RPM and its
-# checks, the comparison of two builds, and help2man, which reads the programs' --help.
-release_packages=(git xz-utils dpkg-dev debhelper lintian rpm rpmlint diffoscope-minimal help2man)
+# checks, the comparison of two builds, help2man, which reads the programs' --help, and xauth
+# for xvfb-run in the package's smoke test (xvfb only recommends it).
+release_packages=(git xz-utils dpkg-dev debhelper lintian rpm rpmlint diffoscope-minimal help2man xauth)
 # The browser build (Emscripten) and its tests in a real browser.
 web_packages=(emscripten chromium)
 command -v npm >/dev/null || web_packages+=(npm)
