@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 # Installs a built tree (or its Debian package) into a scratch folder, checks what a desktop and a distribution need, and starts the game from its desktop entry.
-"""Usage: install_test.py (--build BUILD_DIR | --deb PACKAGE.deb) [--artifacts DIR]
+"""Usage: install_test.py (--build BUILD_DIR [--programs-dir DIR] [--no-package-docs]
+                        | --deb PACKAGE.deb) [--artifacts DIR]
 
 `cmake --install` into an empty prefix must give both programs in bin/ (on the PATH under any
 prefix), a desktop entry that desktop-file-validate accepts, AppStream metadata that
 appstreamcli accepts, the icon in the hicolor theme at every size and as SVG, both manual pages
-compressed in section 6, and the copyright file, naming every licence, and changelog. With
+compressed in section 6, and the copyright file, naming every licence, and changelog. A build
+configured for a package's recipe says so: --programs-dir where under the prefix its programs
+go, --no-package-docs when it leaves the copyright file and changelog to the recipe. With
 --deb a Debian package built from debian/ is unpacked into a scratch root instead (its /usr is
 the prefix, its programs in /usr/games).
 
@@ -91,7 +94,21 @@ def every_file(folder):
                   for d, _, names in os.walk(folder) for name in names)
 
 
+def check_package_docs(docs, changelog):
+    with open(os.path.join(docs, "copyright"), encoding="utf-8") as f:
+        text = f.read()
+        check("License: MIT" in text, "the copyright file does not give the licence")
+        check("DejaVu" in text and "License: bitstream-vera" in text,
+              "the copyright file does not name the font of the glyph atlas and its licence")
+    with gzip.open(os.path.join(docs, changelog), "rt", encoding="utf-8") as f:
+        first = f.readline()
+        check(first.startswith("zarp2 (") or first.startswith("Zarp/2"),
+              "%s is neither a Debian changelog nor the NEWS file" % changelog)
+
+
 def check_files(prefix, programs_dir, package_docs):
+    """package_docs: the changelog's name in share/doc/zarp2, or None where the build installs
+    no copyright file and changelog (a package's recipe installs its own)."""
     for program in PROGRAMS:
         executable = os.path.join(prefix, programs_dir, program)
         check(os.access(executable, os.X_OK), "no executable %s" % executable)
@@ -101,15 +118,11 @@ def check_files(prefix, programs_dir, package_docs):
         with gzip.open(path, "rt", encoding="utf-8") as f:
             check(".TH " in f.read(), "%s is not a manual page" % path)
     docs = os.path.join(prefix, "share", "doc", "zarp2")
-    with open(os.path.join(docs, "copyright"), encoding="utf-8") as f:
-        text = f.read()
-        check("License: MIT" in text, "the copyright file does not give the licence")
-        check("DejaVu" in text and "License: bitstream-vera" in text,
-              "the copyright file does not name the font of the glyph atlas and its licence")
-    with gzip.open(os.path.join(docs, package_docs), "rt", encoding="utf-8") as f:
-        first = f.readline()
-        check(first.startswith("zarp2 (") or first.startswith("Zarp/2"),
-              "%s is neither a Debian changelog nor the NEWS file" % package_docs)
+    if package_docs is None:
+        check(not os.path.exists(os.path.join(docs, "copyright")),
+              "the build installs a copyright file although it was told to leave it to a recipe")
+    else:
+        check_package_docs(docs, package_docs)
 
     entry = os.path.join(prefix, "share", "applications", APP_ID + ".desktop")
     check(os.path.isfile(entry), "no desktop entry %s" % entry)
@@ -175,6 +188,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", help="the configured and built tree")
     parser.add_argument("--deb", help="a built Debian package to unpack instead (its programs in /usr/games)")
+    parser.add_argument("--programs-dir", default="bin", help="where under the prefix the build puts the programs")
+    parser.add_argument("--no-package-docs", action="store_true",
+                        help="the build installs no copyright file and changelog (a recipe does)")
     parser.add_argument("--artifacts", help="where to leave a screenshot of a failure")
     options = parser.parse_args()
     name = "package" if options.deb else "install"
@@ -190,7 +206,8 @@ def main():
             require_programs("cmake")
             prefix = os.path.join(scratch, "prefix")
             install(os.path.abspath(options.build), prefix)
-            programs_dir, package_docs = "bin", "changelog.gz"
+            programs_dir = options.programs_dir
+            package_docs = None if options.no_package_docs else "changelog.gz"
         keys = check_files(prefix, programs_dir, package_docs)
         start_from_entry(prefix, programs_dir, keys, scratch, options.artifacts)
     except Failure as failure:
