@@ -43,6 +43,9 @@ debian_version=$(dpkg-parsechangelog -l debian/changelog -S Version)
 
 # Builds the Debian packages from the tarball and the commit's debian/ in folder $1 (without the
 # tests: they run from the main build; nocheck also leaves out building them).
+# dpkg's own maps of the build path are off: the two builds must come out the same through the
+# flags the build sets itself, which every other build (rpm's, a plain cmake) relies on.
+maint_options="reproducible=-fixfilepath,-fixdebugpath"
 build_deb() {
   local folder="$out/$1"
   mkdir -p "$folder"
@@ -50,7 +53,8 @@ build_deb() {
   tar -C "$folder" -xJf "$tarball"
   git archive --format=tar --prefix=debian/ "$commit:debian" | tar -C "$folder/$name" -xf -
   (cd "$folder/$name" &&
-     DEB_BUILD_OPTIONS="nocheck parallel=$jobs" "${offline[@]}" dpkg-buildpackage -us -uc) \
+     DEB_BUILD_OPTIONS="nocheck parallel=$jobs" DEB_BUILD_MAINT_OPTIONS="$maint_options" \
+       "${offline[@]}" dpkg-buildpackage -us -uc) \
     > "$folder/build.log" 2>&1 || { tail -n 40 "$folder/build.log"; fail "dpkg-buildpackage failed in $folder"; }
 }
 step "Debian package, first build"
