@@ -2,6 +2,7 @@
 // and the end-of-paint check for the end of the game and the computer's turn.
 #include "core/turn.h"
 
+#include "core/announce.h"
 #include "dialogs/dialogs.h"
 #include "resources/ids.h"
 
@@ -43,8 +44,11 @@ static void movePiece(HWND window, int16_t fromX, int16_t fromY, int16_t toX, in
         markDirty(fromX, fromY); // a clone's source loses its selection picture
     else
         vacateCell(fromX, fromY, mover);
+    int16_t opponentsBefore = mover == SIDE_BLUE ? game.redCount : game.blueCount;
     playAt(toX, toY, window);
     game.selectionActive = 0;
+    int16_t opponentsAfter = mover == SIDE_BLUE ? game.redCount : game.blueCount;
+    announceMove(window, mover, fromX, fromY, toX, toY, (int16_t)(opponentsBefore - opponentsAfter));
 }
 
 void startNewGame(HWND window)
@@ -54,6 +58,7 @@ void startNewGame(HWND window)
     game.selectionShown = 0;
     game.selectionActive = 0;
     WinInvalidateRect(window, NULL, TRUE);
+    announceNewGame(window);
 }
 
 void onBoardClick(HWND window, int16_t x, int16_t y)
@@ -93,8 +98,10 @@ void passTurn(HWND window)
         return;
     clearSelectionMark();
     game.selectionActive = 0;
+    Side passing = game.turn;
     game.turn = game.turn == SIDE_RED ? SIDE_BLUE : SIDE_RED;
     WinInvalidateRect(window, NULL, TRUE);
+    announcePass(window, passing);
 }
 
 void playComputerTurn(HWND window)
@@ -114,6 +121,7 @@ void playComputerTurn(HWND window)
     const Move& move = computerMove;
     if (!onBoard(move.fromX) || !onBoard(move.fromY) || !onBoard(move.toX) || !onBoard(move.toY)) {
         passNoticeShowing = 1;
+        announceComputerPass(window);
         openDialog(window, IDD_COMPUTER_PASSES);
         passNoticeShowing = 0;
         game.repaintAll = 1;
@@ -146,6 +154,7 @@ void afterPaint(HWND window)
     if (game.resultShowing != 0)
         return; // this paint runs while the result dialog is up
     game.resultShowing = 1;
+    announceResult(window);
     openDialog(window, result);
     game.resultShowing = 0;
 }

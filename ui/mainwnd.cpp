@@ -1,6 +1,7 @@
 // The client window procedure of the main frame: creation, sizing, focus, painting, clicks on
 // the board and the keyboard's cell cursor, the computer's move request and the routing of menu
 // and accelerator commands.
+#include "core/announce.h"
 #include "core/turn.h"
 #include "dialogs/dialogs.h"
 #include "resources/ids.h"
@@ -29,6 +30,7 @@ static void onCreate(HWND client) {
     loadSettings();
     // Decided only now, so that the stored choice of who moves first holds for the first game.
     game.turn = game.redMovesFirst != 0 ? SIDE_RED : SIDE_BLUE;
+    announceNewGame(client);
 
     if (game.warningDisabled == 0)
         WinDlgBox(HWND_DESKTOP, client, WarningDlgProc, NULLHANDLE, IDD_WARNING, NULL);
@@ -90,6 +92,7 @@ static void moveBoardCursor(HWND client, int16_t dx, int16_t dy) {
     }
     boardCursor.shown = 1;
     WinInvalidateRect(client, NULL, TRUE);
+    announceCell(client, boardCursor.x, boardCursor.y);
 }
 
 // Keys of the board: arrows, and Space or Enter while the cursor is shown. Answers whether the
@@ -119,7 +122,11 @@ static BOOL onChar(HWND client, MPARAM mp1, MPARAM mp2) {
     if (boardCursor.shown != 1)
         return FALSE;
     if (space || key == VK_ENTER || key == VK_NEWLINE) {
+        Side mover = game.turn;
         onBoardClick(client, boardCursor.x, boardCursor.y);
+        // A move tells itself; otherwise the cell is told again, selected or not.
+        if (game.turn == mover)
+            announceCell(client, boardCursor.x, boardCursor.y);
         return TRUE;
     }
     return FALSE;

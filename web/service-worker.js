@@ -1,7 +1,7 @@
 // Keeps the site's few files so the game also starts without a network. Every file is fetched
 // from the network first while it is reachable, so a new build replaces the kept copy.
 const CACHE = 'zarp2-site';
-const FILES = ['./', 'index.html', 'page.css', 'page.js', 'zarp2.js', 'zarp2.wasm', 'icon.png'];
+const FILES = ['./', 'index.html', 'page.css', 'page.js', 'a11y.js', 'zarp2.js', 'zarp2.wasm', 'icon.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

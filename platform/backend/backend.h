@@ -112,6 +112,15 @@ public:
 
     virtual void beep() {}
 
+    // Screen readers. A host that has one asks for the shown windows in words: the platform then
+    // hands over their description (one JSON object, docs/web-accessibility.md) whenever it
+    // waits for input and the description has changed, and passes on what the program
+    // announces, in UTF-8 (status: a state of the moment that replaces the previous one, else
+    // an event).
+    virtual bool describesWindows() const { return false; }
+    virtual void describeWindows(const std::string& description) { (void)description; }
+    virtual void announce(const std::string& text, bool status) { (void)text, (void)status; }
+
     // True when the host's window manager draws title bars and borders (real windows): the
     // platform then shows a frame's surface without its own title bar and border, so the client
     // keeps its size. The headless back end draws the whole frame itself.

@@ -2,6 +2,8 @@
 // for DID_OK and "Cancel" for DID_CANCEL, whatever text its template gave it.
 #include "ctl/ctl_button.h"
 #include "ctl/ctl_draw.h"
+#include "gpi/text.h"
+#include "win/accessible.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,6 +38,15 @@ void glyph(HPS hps, USHORT id, LONG x, LONG y, bool enabled) {
     }
 }
 
+// What the face reads: OK and Cancel whatever the template says, else the window's text.
+WindowText faceText(HWND hwnd) {
+    const USHORT id = WinQueryWindowUShort(hwnd, QWS_ID);
+    WindowText text = windowText(hwnd);
+    if (id == DID_OK) std::strcpy(text.text, "OK");
+    if (id == DID_CANCEL) std::strcpy(text.text, "Cancel");
+    return text;
+}
+
 void paintBorBtn(HWND hwnd, HPS hps, const RECTL& rect, const ButtonLook& look) {
     fill(hps, rect, kFace);
     bevel(hps, rect, 1, kText, kText);
@@ -46,9 +57,7 @@ void paintBorBtn(HWND hwnd, HPS hps, const RECTL& rect, const ButtonLook& look) 
         bevel(hps, inner, 2, kLight, kShadow);
 
     const USHORT id = WinQueryWindowUShort(hwnd, QWS_ID);
-    WindowText text = windowText(hwnd);
-    if (id == DID_OK) std::strcpy(text.text, "OK");
-    if (id == DID_CANCEL) std::strcpy(text.text, "Cancel");
+    const WindowText text = faceText(hwnd);
 
     const int shift = look.pressed ? 1 : 0;
     const bool hasGlyph = id == DID_OK || id == DID_CANCEL;
@@ -67,7 +76,10 @@ void paintBorBtn(HWND hwnd, HPS hps, const RECTL& rect, const ButtonLook& look) 
 } // namespace
 
 MRESULT borBtnProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    return buttonProc(hwnd, msg, mp1, mp2, ButtonKind::Push, false, paintBorBtn);
+    const MRESULT result = buttonProc(hwnd, msg, mp1, mp2, ButtonKind::Push, false, paintBorBtn);
+    if (msg == WM_QUERYACCESSFACTS && result)
+        reinterpret_cast<AccessFacts*>(mp1)->name = parseMnemonic(faceText(hwnd).text).shown;
+    return result;
 }
 
 } // namespace pm::ctl

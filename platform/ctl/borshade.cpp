@@ -3,6 +3,8 @@
 // filling its face never paints over the controls it surrounds (which lie above it).
 #include "ctl/ctl_button.h"
 #include "ctl/ctl_draw.h"
+#include "gpi/text.h"
+#include "win/accessible.h"
 
 #include <cstring>
 
@@ -59,6 +61,13 @@ MRESULT borShadeProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_PAINT:
         paintShade(hwnd);
         return 0;
+    case WM_QUERYACCESSFACTS: {
+        auto* facts = reinterpret_cast<AccessFacts*>(mp1);
+        if (!facts) return FALSE;
+        facts->role = AccessRole::Group;
+        facts->name = parseMnemonic(windowText(hwnd).text).shown;
+        return TRUE;
+    }
     default:
         return passiveControlProc(hwnd, msg, mp1, mp2);
     }

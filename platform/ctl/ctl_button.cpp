@@ -1,8 +1,11 @@
 // Pressing, tracking and reporting of push buttons, check boxes and radio buttons.
 #include "ctl/ctl_button.h"
 
+#include "ctl/ctl_draw.h"
 #include "dlg/dlg_controls.h"
 #include "dlg/dlg_keyboard.h"
+#include "gpi/text.h"
+#include "win/accessible.h"
 
 namespace pm::ctl {
 
@@ -156,6 +159,18 @@ MRESULT buttonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, ButtonKind kind
         return 0;
     case BM_QUERYCHECK:
         return (state(hwnd) & kChecked) ? 1 : 0;
+    case WM_QUERYACCESSFACTS: {
+        auto* facts = reinterpret_cast<AccessFacts*>(mp1);
+        if (!facts) return FALSE;
+        facts->role = kind == ButtonKind::Push    ? AccessRole::PushButton
+                      : kind == ButtonKind::Check ? AccessRole::CheckBox
+                                                  : AccessRole::RadioButton;
+        facts->name = parseMnemonic(windowText(hwnd).text).shown;
+        facts->checked = (state(hwnd) & kChecked) != 0;
+        facts->isDefault =
+            kind == ButtonKind::Push && dlg::enterButton(WinQueryWindow(hwnd, QW_PARENT)) == hwnd;
+        return TRUE;
+    }
     case BM_SETCHECK: {
         const MRESULT previous = (state(hwnd) & kChecked) ? 1 : 0;
         if (kind != ButtonKind::Push) setFlag(hwnd, kChecked, SHORT1FROMMP(mp1) != 0);

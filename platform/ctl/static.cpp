@@ -4,6 +4,7 @@
 #include "ctl/ctl_draw.h"
 #include "gpi/text.h"
 #include "res/resources.h"
+#include "win/accessible.h"
 
 #include <cstring>
 #include <string_view>
@@ -110,6 +111,20 @@ MRESULT staticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_PAINT:
         paintStatic(hwnd);
         return 0;
+    case WM_QUERYACCESSFACTS: {
+        auto* facts = reinterpret_cast<AccessFacts*>(mp1);
+        if (!facts) return FALSE;
+        const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
+        const ULONG kind = style & 0xFFu;
+        if (kind == SS_BITMAP || kind == SS_ICON) {
+            facts->role = AccessRole::Image; // the picture's name is its resource number
+            return TRUE;
+        }
+        const WindowText text = windowText(hwnd);
+        facts->role = AccessRole::Text;
+        facts->name = (style & DT_MNEMONIC) ? parseMnemonic(text.text).shown : text.text;
+        return TRUE;
+    }
     case WM_DESTROY:
         if (auto bitmap = static_cast<HBITMAP>(WinQueryWindowULong(hwnd, kBitmapWord)))
             GpiDeleteBitmap(bitmap);

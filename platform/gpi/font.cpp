@@ -2,6 +2,8 @@
 // with a cache of rendered glyphs.
 #include "font.h"
 
+#include "gpi/codepage437.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -15,13 +17,7 @@
 namespace pm {
 namespace {
 
-// Unicode code points of the bytes 0x80..0xFF in code page 437.
-constexpr char16_t upperHalf437[] =
-    u"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
-    u"└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
-static_assert(sizeof(upperHalf437) / sizeof(char16_t) == 129);
-
-unsigned long codePoint(unsigned char c) { return c < 0x80 ? c : upperHalf437[c - 0x80]; }
+unsigned long codePoint(unsigned char c) { return codePoint437(c); }
 
 // The file of the best-matching scalable sans-serif face, or empty.
 std::string findSansSerif() {

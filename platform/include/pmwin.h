@@ -389,6 +389,13 @@ MRESULT WinSendDlgItemMsg(HWND dialog, ULONG id, ULONG msg, MPARAM mp1, MPARAM m
 #define WA_NOTE 1
 #define WA_ERROR 2
 BOOL WinAlarm(HWND desktop, ULONG style);
+// Tells a screen reader, where the host has one, in words what just happened in the window:
+// AN_EVENT something that happened (kept in order with the others), AN_STATUS the state of the
+// moment (where a cursor stands), which replaces the previous one. Without a screen reader it
+// does nothing. FALSE for a window that does not exist.
+#define AN_EVENT 0u
+#define AN_STATUS 1u
+BOOL WinAnnounce(HWND hwnd, PCSZ text, ULONG kind);
 #define SV_CXSCREEN 20
 #define SV_CYSCREEN 21
 LONG WinQuerySysValue(HWND desktop, LONG index);

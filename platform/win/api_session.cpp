@@ -1,5 +1,6 @@
 // The queue, message, painting, focus, timer, accelerator and miscellaneous calls of the API,
 // on the window manager that WinInitialize started.
+#include "gpi/codepage437.h"
 #include "win/window_manager.h"
 
 using pm::windowManager;
@@ -170,6 +171,13 @@ BOOL WinAlarm(HWND, ULONG) {
     pm::WindowManager* wm = windowManager();
     if (!wm) return FALSE;
     wm->backend().beep();
+    return TRUE;
+}
+
+BOOL WinAnnounce(HWND hwnd, PCSZ text, ULONG kind) {
+    pm::WindowManager* wm = windowManager();
+    if (!wm || !text || !wm->find(hwnd)) return FALSE;
+    wm->backend().announce(pm::utf8From437(text), kind == AN_STATUS);
     return TRUE;
 }
 

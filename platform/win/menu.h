@@ -19,6 +19,12 @@ bool menuBarInUse(HWND menuBar);
 // Height of a frame's menu bar in pixels.
 int menuBarHeight();
 
+class MenuState;
+// What a menu bar window shows, and its open pull-down's window (NULLHANDLE when none), for the
+// screen reader's account of the windows; null for a window that is no menu bar.
+const MenuState* menuStateOf(HWND menuBar);
+HWND pullDownOf(HWND menuBar);
+
 struct MenuItem {
     std::string text;  // with '~' and '\t' as in the resource; empty for a separator
     LONG id = MIT_NONE;

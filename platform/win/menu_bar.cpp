@@ -4,6 +4,7 @@
 
 #include "gpi/text.h"
 #include "win/menu_draw.h"
+#include "win/window_manager.h"
 
 #include <algorithm>
 #include <memory>
@@ -255,6 +256,25 @@ HWND createMenuBar(HWND frame, const MENUTEMPLATE* menu) {
 bool menuBarInUse(HWND menuBar) {
     const MenuBar* bar = barOf(menuBar);
     return bar && bar->state.mode() != MenuState::Mode::Idle;
+}
+
+namespace {
+// The bar's record, only for a window of the menu bar's class.
+const MenuBar* checkedBarOf(HWND hwnd) {
+    WindowManager* wm = windowManager();
+    const Window* w = wm ? wm->find(hwnd) : nullptr;
+    return w && w->windowClass && w->windowClass->name == WC_MENU ? barOf(hwnd) : nullptr;
+}
+} // namespace
+
+const MenuState* menuStateOf(HWND menuBar) {
+    const MenuBar* bar = checkedBarOf(menuBar);
+    return bar ? &bar->state : nullptr;
+}
+
+HWND pullDownOf(HWND menuBar) {
+    const MenuBar* bar = checkedBarOf(menuBar);
+    return bar ? bar->pullDown : NULLHANDLE;
 }
 
 int menuBarHeight() { return 20; }

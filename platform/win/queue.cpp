@@ -102,6 +102,7 @@ bool WindowManager::getMessage(QMSG& qmsg, HWND filter, ULONG first, ULONG last,
         if (!wait) return false;
         // Nothing to hand out: show what changed, then wait for the back end.
         presentChanged();
+        describeToBackend();
         BackendEvent event;
         if (backend_->waitEvent(event, msUntilNextTimer())) takeBackendEvent(event);
     }

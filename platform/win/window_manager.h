@@ -169,6 +169,9 @@ private:
     int msUntilNextTimer() const;
     void pollBackend();
     void destroyTree(HWND hwnd);
+    // Hands a back end with a screen reader the windows in words, when they read otherwise than
+    // last time (describe.cpp).
+    void describeToBackend();
     void placeSurface(Window& w);
     void createSurface(Window& w);
     void ensureFocusValid();
@@ -211,6 +214,7 @@ private:
         LONG x = 0, y = 0; // the frame's position then
     } frameDrag_;
     MessageSpy spy_;
+    std::string lastDescription_;
 };
 
 // True while the message being handled came through send() rather than the queue.

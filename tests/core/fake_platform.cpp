@@ -1,4 +1,4 @@
-// The recording front end: the three platform calls the core makes, the dialog procedure it
+// The recording front end: the platform calls the core makes, the dialog procedure it
 // names, and a queue that delivers posted messages before paints.
 #include "fake_platform.h"
 
@@ -20,6 +20,7 @@ MRESULT MessageDlgProc(HWND, ULONG, MPARAM, MPARAM)
 namespace fake {
 
 std::vector<Call> calls;
+std::vector<std::string> announced;
 DialogScript dialogScript;
 std::function<void()> afterEachStep;
 bool quitRequested = false;
@@ -106,6 +107,7 @@ void dispatch(const Posted& posted)
 void reset()
 {
     calls.clear();
+    announced.clear();
     dialogScript = DialogScript{};
     afterEachStep = nullptr;
     quitRequested = false;
@@ -259,6 +261,12 @@ BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     fake::record(Kind::Post, hwnd, msg, 0, mp1 == 0 && mp2 == 0);
     fake::queue.push_back({hwnd, msg, mp1});
+    return TRUE;
+}
+
+BOOL WinAnnounce(HWND, PCSZ text, ULONG kind)
+{
+    fake::announced.push_back((kind == AN_STATUS ? "status: " : "") + std::string(text));
     return TRUE;
 }
 

@@ -46,6 +46,8 @@ struct DialogScript {
 };
 
 extern std::vector<Call> calls;
+// The texts handed to WinAnnounce, in order; a status (AN_STATUS) starts with "status: ".
+extern std::vector<std::string> announced;
 extern DialogScript dialogScript;
 // Called after every paint's afterPaint and after every dispatched request.
 extern std::function<void()> afterEachStep;

@@ -349,6 +349,9 @@ scenario('plays offline once loaded', {}, async (game) => {
   await game.page.context().setOffline(false);
 });
 
+// What a screen reader hears and reads of the game.
+require('./screen_reader_scenarios').register(scenario, check, Failure);
+
 async function main() {
   const only = process.argv[2];
   const server = await serveSite(SITE);

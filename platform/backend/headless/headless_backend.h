@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace pm {
 
@@ -42,6 +44,19 @@ public:
     uint32_t now() const override { return clock_; }
     void beep() override { ++beeps_; }
 
+    // A screen reader that a test listens with: off until switched on, then every description of
+    // the windows and every announcement is kept in order.
+    struct Announcement {
+        std::string text;
+        bool status = false;
+    };
+    void setDescribing(bool on) { describing_ = on; }
+    bool describesWindows() const override { return describing_; }
+    void describeWindows(const std::string& description) override { descriptions_.push_back(description); }
+    void announce(const std::string& text, bool status) override { announcements_.push_back({text, status}); }
+    const std::vector<std::string>& descriptions() const { return descriptions_; }
+    const std::vector<Announcement>& announcements() const { return announcements_; }
+
     void queueEvent(const BackendEvent& event) { events_.push_back(event); }
     // Lets ms of virtual time pass while the program keeps running (timers fire on the way).
     void advance(uint32_t ms) { advanceTarget_ = (advanceTarget_ ? *advanceTarget_ : clock_) + ms; }
@@ -62,6 +77,9 @@ private:
     std::optional<uint32_t> advanceTarget_;
     std::function<void()> idle_;
     int beeps_ = 0;
+    bool describing_ = false;
+    std::vector<std::string> descriptions_;
+    std::vector<Announcement> announcements_;
 };
 
 } // namespace pm

@@ -60,6 +60,14 @@ EM_ASYNC_JS(void, zarp2_web_show, (), {
 
 EM_JS(void, zarp2_web_idle, (), { Module.zarp2Page.idle(); });
 
+// The windows in words, and what the program announces, for the page's screen-reader mirror.
+EM_JS(void, zarp2_web_describe, (const char* description), {
+    Module.zarp2Page.describe(UTF8ToString(description));
+});
+EM_JS(void, zarp2_web_announce, (const char* text, int status), {
+    Module.zarp2Page.announce(UTF8ToString(text), status !== 0);
+});
+
 // The program has ended (File > Quit): the page says so.
 EM_JS(void, zarp2_web_ended, (), { Module.zarp2Page.ended(); });
 
@@ -160,6 +168,11 @@ public:
     }
 
     uint32_t now() const override { return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now())); }
+
+    // The page mirrors the windows for screen readers and speaks what the game announces.
+    bool describesWindows() const override { return true; }
+    void describeWindows(const std::string& description) override { zarp2_web_describe(description.c_str()); }
+    void announce(const std::string& text, bool status) override { zarp2_web_announce(text.c_str(), status ? 1 : 0); }
 
 private:
     WebSurface* find(SurfaceId id) {

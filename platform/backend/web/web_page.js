@@ -1,6 +1,7 @@
 // The page side of the web back end (linked in front of the program): the canvas that is the
-// screen, the queue of pointer and keyboard events, waiting and showing for Asyncify, and the
-// settings kept in the browser's persistent storage.
+// screen, the queue of pointer and keyboard events, waiting and showing for Asyncify, the
+// settings kept in the browser's persistent storage, and the windows in words for the page's
+// screen-reader mirror (Module.onWindowsDescribed, Module.onAnnounce, Module.keyLeavesScreen).
 Module.zarp2Page = (function () {
   'use strict';
   const SCREEN_WIDTH = 800, SCREEN_HEIGHT = 600;
@@ -13,6 +14,7 @@ Module.zarp2Page = (function () {
     saves: 0,      // settings written to persistent storage so far
     onPresent: null, // called after each picture with the canvas (tests probe it)
     windows: [],     // the shown windows, bottom first: title, x, y, width, height
+    description: '', // the windows in words (JSON), as the program last handed them over
   };
   let canvas = null, context = null, wake = null;
 
@@ -57,7 +59,8 @@ Module.zarp2Page = (function () {
   }
 
   function keyEvent(type, e) {
-    if (browsersKey(e)) return;
+    // The mirror may give a key to the page: Tab then leaves the screen.
+    if (browsersKey(e) || (Module.keyLeavesScreen && Module.keyLeavesScreen(e))) return;
     e.preventDefault();
     queue({ type, key: keyName(e), code: e.code, modifiers: modifiers(e) });
   }
@@ -123,6 +126,21 @@ Module.zarp2Page = (function () {
     context.putImageData(new ImageData(rgba, width, height), 0, 0);
     ++page.presents;
     if (page.onPresent) page.onPresent(canvas);
+  };
+
+  page.describe = function (json) {
+    page.description = json;
+    if (Module.onWindowsDescribed) Module.onWindowsDescribed(JSON.parse(json));
+  };
+  page.announce = function (text, status) {
+    if (Module.onAnnounce) Module.onAnnounce(text, status);
+  };
+  // A click at a point of the screen (logical pixels), as the mouse would make it: how the
+  // mirror's controls act.
+  page.click = function (x, y) {
+    queue({ type: POINTER_MOVE, x, y, button: 0, modifiers: 0 });
+    queue({ type: POINTER_DOWN, x, y, button: 1, modifiers: 0 });
+    queue({ type: POINTER_UP, x, y, button: 1, modifiers: 0 });
   };
 
   page.wait = function (timeoutMs) {
