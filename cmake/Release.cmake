@@ -23,13 +23,14 @@ endif()
 # date is today's.
 string(TIMESTAMP ZARP2_SOURCE_DATE "%Y-%m-%d" UTC)
 
+include(CheckCXXCompilerFlag)
+include(CheckCXXSourceCompiles)
+include(CheckLinkerFlag)
+
 option(ZARP2_HARDENING "Build with the stack protector, _FORTIFY_SOURCE and a read-only, eagerly bound relocation table" ON)
 # The sanitizers bring their own checks, which _FORTIFY_SOURCE's replacements would hide; the
 # browser build has no such linker.
 if(ZARP2_HARDENING AND NOT EMSCRIPTEN AND NOT ZARP2_SANITIZE AND NOT ZARP2_FUZZ)
-  include(CheckCXXCompilerFlag)
-  include(CheckCXXSourceCompiles)
-  include(CheckLinkerFlag)
   # _FORTIFY_SOURCE works only where the compiler optimises, so not in Debug builds. A level the
   # packager's flags (dpkg-buildflags, rpm's optflags) or the compiler itself already set is kept.
   set(CMAKE_REQUIRED_FLAGS -O2)
