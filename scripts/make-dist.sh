@@ -48,6 +48,6 @@ for program in zarp2 zarp2-search; do
   [ -x "$scratch/root/usr/bin/$program" ] ||
     { echo "make-dist.sh: the tarball's install has no /usr/bin/$program" >&2; exit 1; }
 done
-"$scratch/root/usr/bin/zarp2" --version | head -n 1 | grep -qx "zarp2 $version" ||
+[ "$("$scratch/root/usr/bin/zarp2" --version | sed -n 1p)" = "zarp2 $version" ] ||
   { echo "make-dist.sh: the tarball's zarp2 does not say it is $version" >&2; exit 1; }
 echo "make-dist.sh: $name.tar.xz builds and installs on its own"

@@ -88,7 +88,7 @@ source_tree="$out/first/$name"
 python3 tests/e2e/install_test.py --deb "${deb[0]}" --artifacts "$out/install-artifacts"
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq zarp2 >/dev/null
 [ ! -e /usr/games/zarp2 ] || fail "removing the package left /usr/games/zarp2"
-if dpkg-query -W -f='${Status}' zarp2 2>/dev/null | grep -q "install ok installed"; then
+if [ "$(dpkg-query -W -f='${Status}' zarp2 2>/dev/null || true)" = "install ok installed" ]; then
   fail "zarp2 is still installed"
 fi
 
@@ -97,9 +97,11 @@ step "RPM from the tarball"
 rpmbuild -tb --nodeps --without check --define "_topdir $out/rpm" "$tarball" > "$out/rpm.log" 2>&1 ||
   { tail -n 40 "$out/rpm.log"; fail "rpmbuild -tb failed"; }
 rpm_file=("$out"/rpm/RPMS/*/zarp2-"$version"-1*.rpm)
+# The list is read once: grep -q would end early and fail rpm's pipe.
+rpm_files=$(rpm -qlp "${rpm_file[0]}")
 for file in /usr/bin/zarp2 /usr/bin/zarp2-search /usr/share/man/man6/zarp2.6.gz \
             /usr/share/man/man6/zarp2-search.6.gz /usr/share/licenses/zarp2-"$version"/copyright; do
-  rpm -qlp "${rpm_file[0]}" | grep -qxF "$file" || fail "the RPM has no $file"
+  grep -qxF "$file" <<< "$rpm_files" || fail "the RPM has no $file"
 done
 rpmlint_log="$out/rpmlint.txt"
 rpmlint -c scripts/rpmlint.toml "${rpm_file[0]}" "$source_tree/zarp2.spec" > "$rpmlint_log" 2>&1 || true
