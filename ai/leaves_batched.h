@@ -1,10 +1,14 @@
-// Part of bitsearch.cpp, for a build with 64-bit vector popcounts: a depth-1 search that works
-// out its candidates several at a time in vector registers, as far as the generator allows.
-// Included inside the build's namespace, after the helpers it uses.
+// The depth-1 search of the builds with vector registers wide enough to pay (and of a test-only
+// baseline build of the same logic): it works out its candidates several at a time, as far as
+// the generator allows; the compiler takes several of them in one vector instruction.
+#pragma once
 
-// What a candidate of a depth-1 search comes to when its reply is settled, as the byte it is
-// kept in: the score, the reply's draw at bit 6 and the follow-up's at bit 7.
-constexpr uint8_t UNSETTLED = 0xFF; // no score reaches 63
+#include "leaves_serial.h"
+
+#include <algorithm>
+
+namespace ZARP2_SEARCH_NAMESPACE {
+namespace {
 
 // The best moves' data of a depth-0 search, worked out from shifts of the board alone, with no
 // table look-up and no branch, so that the compiler can take several boards at once in one
@@ -19,6 +23,24 @@ struct Outlook {
     Bits firstSources; // the mover's pieces from which a best move leads to the first target
     Bits tie;          // all ones when there are two or more best moves, else 0
 };
+
+// The number of set bits of b, in steps that the compiler can take for several boards at once
+// also where the instruction set has no vector popcount: bit pairs, nibbles, bytes, then the
+// bytes summed.
+inline Bits laneCount(Bits b)
+{
+#ifdef __AVX512VPOPCNTDQ__
+    return (Bits)pieceCount(b);
+#else
+    b -= (b >> 1) & 0x5555555555555555ull;
+    b = (b & 0x3333333333333333ull) + ((b >> 2) & 0x3333333333333333ull);
+    b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    b += b >> 8;
+    b += b >> 16;
+    b += b >> 32;
+    return b & 0x7F;
+#endif
+}
 
 inline Outlook outlookOf(Bits mover, Bits opponent)
 {
@@ -49,7 +71,7 @@ inline Outlook outlookOf(Bits mover, Bits opponent)
     Bits firstFar = grow(o.firstNear) & ~o.firstNear;
     o.firstSources = mover & ((o.firstNear & o.firstByClone) | (firstFar & ~o.firstByClone));
     Bits several = Bits(0) - ((m & (m - 1)) != 0);
-    Bits manySources = Bits(0) - (pieceCount(o.firstSources) >= 2);
+    Bits manySources = Bits(0) - ((o.firstSources & (o.firstSources - 1)) != 0);
     o.tie = several | manySources;
     return o;
 }
@@ -102,13 +124,13 @@ void evaluateLeaves(Bits mover, Bits opponent, int count)
         // them, with up to two jump destinations taken one by one (0: more than two).
         Bits cloneTargets = reply.targets & reply.byClone;
         Counts around = neighbourCounts(other, 0);
-        Bits tied = pieceCount(cloneTargets & around.b0) + 2 * pieceCount(cloneTargets & around.b1) +
-                    4 * pieceCount(cloneTargets & around.b2) + 8 * pieceCount(cloneTargets & around.b3);
+        Bits tied = laneCount(cloneTargets & around.b0) + 2 * laneCount(cloneTargets & around.b1) +
+                    4 * laneCount(cloneTargets & around.b2) + 8 * laneCount(cloneTargets & around.b3);
         Bits jumpTargets = reply.targets & ~reply.byClone;
         for (int i = 0; i < 2; i++) {
             Bits target = jumpTargets & (Bits(0) - jumpTargets);
             Bits near = grow(target);
-            tied += pieceCount(other & grow(near) & ~near);
+            tied += laneCount(other & grow(near) & ~near);
             jumpTargets ^= target;
         }
         leaves.tied[j] = jumpTargets ? 0 : tied;
@@ -129,16 +151,21 @@ void evaluateLeaves(Bits mover, Bits opponent, int count)
         Bits own = leaves.ownAfter[j], other = leaves.otherAfter[j];
         Outlook followUp = outlookOf(own, other);
         Bits draws = followUp.tie & (Bits(0) - (followUp.gain >= 0));
-        Bits score = (Bits)pieceCount(own) + (Bits)(followUp.gain < 0 ? 0 : followUp.gain);
+        Bits score = laneCount(own) + (Bits)(followUp.gain < 0 ? 0 : followUp.gain);
         leaves.outcome[j] |= score | (draws & 128);
     }
 }
 
-// A depth-1 search for the mover, as searchDeep below: the candidates are listed, worked out
-// together as far as the generator allows, and then take their draws in order, each unsettled
-// one drawing its reply from the generator's state it meets.
-int searchLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenTo)
+// A depth-1 search for the mover, as searchDeep in bitsearch.cpp: the candidates are listed,
+// worked out together as far as the generator allows, and then take their draws in order, each
+// unsettled one drawing its reply from the generator's state it meets. A board met before in the
+// same search has its settled candidates kept; only the others are worked out again, one by one.
+int batchedLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenTo)
 {
+    bool replay;
+    Trace* trace = traceOf(mover, opponent, replay);
+    if (replay)
+        return serialLeavesTraced(mover, opponent, trace, true, chosenFrom, chosenTo);
     Bits empty = ALL_CELLS & ~(mover | opponent);
     int candidates = 0;
     for (Bits s = mover; s; s ^= bitAt(highestBit(s))) {
@@ -164,6 +191,8 @@ int searchLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenTo)
     for (int c = 0; c < candidates; c++) {
         int outcome = (int)leaves.outcome[c];
         outcomeOf[c] = (uint8_t)outcome;
+        if (trace && c < TRACE_LENGTH)
+            trace->outcome[c] = (uint8_t)outcome;
         bool drawn = outcome == UNSETTLED;
         unsettled[open] = (uint16_t)c;
         drawsBefore[open] = (uint16_t)draws;
@@ -171,6 +200,8 @@ int searchLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenTo)
         open += drawn;
     }
     drawsBefore[open] = (uint16_t)draws;
+    if (trace && candidates > TRACE_LENGTH)
+        trace->mover = 0; // too many candidates to keep
 
     Generator generator;
     for (int u = 0; u < open; u++) {
@@ -204,7 +235,5 @@ int searchLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenTo)
     return best.choose(opponent, chosenFrom, chosenTo);
 }
 
-// Nothing is kept from one search to the next.
-void startSearch(int32_t)
-{
-}
+} // namespace
+} // namespace ZARP2_SEARCH_NAMESPACE

@@ -15,8 +15,19 @@ bool cpuHasPopcnt()
 }
 #endif
 
+#if defined(__x86_64__) && defined(ZARP2_SEARCH_AVX2)
+// Every instruction set that the AVX2 build is compiled for (ai/CMakeLists.txt). AVX counts
+// only where the operating system keeps its registers, which the run-time library checks too.
+bool cpuHasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+           __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+}
+#endif
+
 #if defined(__x86_64__) && defined(ZARP2_SEARCH_WIDE)
-// Every instruction set that bitsearch_wide.cpp is compiled for (ai/CMakeLists.txt). The
+// Every instruction set that the AVX-512 build is compiled for (ai/CMakeLists.txt). The
 // AVX-512 ones count only where the operating system keeps their registers, which the run-time
 // library checks too.
 bool cpuHasWideVectors()
@@ -31,8 +42,15 @@ bool cpuHasWideVectors()
 }
 #endif
 
+// In the order of preference: the last one that runs here is used. The AVX2 build comes before
+// the POPCNT one, so that a CPU with both uses the POPCNT build: the AVX2 one measured only a few
+// per cent faster at "Impossible" (docs/performance.md), within the spread of the measurement.
+// It stays in the table so that the tests and the benchmark keep checking and timing it.
 const SearchVariant variants[] = {
     {"portable", portableSearch::chooseMove, true},
+#if defined(__x86_64__) && defined(ZARP2_SEARCH_AVX2)
+    {"avx2", avx2Search::chooseMove, cpuHasAvx2()},
+#endif
 #if defined(__x86_64__) && defined(ZARP2_SEARCH_POPCNT)
     {"popcnt", popcntSearch::chooseMove, cpuHasPopcnt()},
 #endif

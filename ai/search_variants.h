@@ -1,5 +1,5 @@
 // The builds of the bitboard search in this program: one for every CPU, and on x86-64 one with
-// POPCNT and one with AVX-512 and its 64-bit popcounts.
+// POPCNT, one with AVX2 and one with AVX-512 and its 64-bit popcounts (ai/CMakeLists.txt).
 #pragma once
 
 #include "search.h"
@@ -12,6 +12,12 @@ void chooseMove(const SearchBoard& given, int32_t side, int32_t depth, Move& res
 
 #if defined(__x86_64__) && defined(ZARP2_SEARCH_POPCNT)
 namespace popcntSearch {
+void chooseMove(const SearchBoard& given, int32_t side, int32_t depth, Move& result);
+}
+#endif
+
+#if defined(__x86_64__) && defined(ZARP2_SEARCH_AVX2)
+namespace avx2Search {
 void chooseMove(const SearchBoard& given, int32_t side, int32_t depth, Move& result);
 }
 #endif

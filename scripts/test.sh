@@ -11,8 +11,10 @@ PACKAGE_SETS="build test web release" CMAKE_ARGS="-DBUILD_TESTING=ON -DZARP2_WER
   bash scripts/build.sh
 build_dir="${BUILD_DIR:-build}"
 case "$build_dir" in /*) ;; *) build_dir="$root/$build_dir" ;; esac
-# Every tool is installed here, so a test may skip only for a reason tests/allowed-skips.txt
-# gives (the CPU, the superuser); any other skip fails the run as a failure would.
+# CTest names the skipped tests but not why: skipped-tests.py prints each with its reason (a
+# build of the search that this CPU cannot run, a tool that is missing). Every tool is installed
+# here, so a test may skip only for a reason tests/allowed-skips.txt gives (the CPU, the
+# superuser); any other skip fails the run as a failure would.
 # ctest_checked JUNIT_FILE [CTEST ARGUMENT...]: a ctest run whose skips are checked.
 ctest_checked() {
   local junit="$1"

@@ -1,7 +1,7 @@
 // The fast search against the oracle on many seeded positions: same move, same generator state.
 #include "literal_search.h"
 #include "search_support.h"
-#include "search_variants.h"
+#include "search_builds.h"
 
 #include <gtest/gtest.h>
 
@@ -128,10 +128,11 @@ void randomDensity(SearchBoard& b, std::mt19937& rng, int emptyPercent, int redP
     }
 }
 
-// Every build of the search that this CPU runs, each against the oracle.
+// Every build of the search, each against the oracle; those that this CPU cannot run skip.
 class Differential : public ::testing::TestWithParam<int> {
 protected:
-    const ChooseMoveFunction fast = searchVariant(GetParam()).choose;
+    const SearchVariant& build = buildsUnderTest()[GetParam()];
+    const ChooseMoveFunction fast = build.choose;
     std::mt19937 rng{(uint32_t)fromEnvironment("ZARP2_DIFF_SEED", 20240601)};
     Tally tally;
     const int n = fromEnvironment("ZARP2_DIFF_SCALE", 1);
@@ -141,9 +142,8 @@ protected:
 
     void SetUp() override
     {
-        if (!searchVariant(GetParam()).runsHere)
-            GTEST_SKIP() << "this CPU lacks what the " << searchVariant(GetParam()).name
-                         << " build needs";
+        if (!build.runsHere)
+            GTEST_SKIP() << "this CPU lacks what the " << build.name << " build needs";
     }
 
     void TearDown() override
@@ -245,8 +245,8 @@ TEST_P(Differential, MidGamePositionsAtTheDeepestLevels)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, Differential, ::testing::Range(0, searchVariantCount()),
-                         [](const auto& info) { return std::string(searchVariant(info.param).name); });
+INSTANTIATE_TEST_SUITE_P(Builds, Differential, ::testing::Range(0, (int)buildsUnderTest().size()),
+                         [](const auto& info) { return std::string(buildsUnderTest()[info.param].name); });
 
 // The board operations and the generator step the game uses besides chooseMove, against the
 // oracle's own: every cell and every off-board neighbour, every legal move of both sides.

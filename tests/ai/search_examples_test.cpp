@@ -1,11 +1,12 @@
 // The search's worked examples and edge cases, checked on both the fast search and the oracle.
 #include "literal_search.h"
 #include "search_support.h"
-#include "search_variants.h"
+#include "search_builds.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -13,20 +14,34 @@ namespace {
 struct Implementation {
     const char* name;
     ChooseMoveFunction choose;
+    bool runsHere;
 };
 
-// The search the game calls, each build of it that this CPU runs, and the oracle.
+// The search the game calls, each build of it (those that this CPU cannot run skip), and the
+// oracle.
 std::vector<Implementation> implementations()
 {
-    std::vector<Implementation> all = {{"chosen", chooseMove}, {"literal", literalChooseMove}};
-    for (int i = 0; i < searchVariantCount(); i++)
-        if (searchVariant(i).runsHere)
-            all.push_back({searchVariant(i).name, searchVariant(i).choose});
+    std::vector<Implementation> all = {{"chosen", chooseMove, true},
+                                       {"literal", literalChooseMove, true}};
+    for (const SearchVariant& build : buildsUnderTest())
+        all.push_back({build.name, build.choose, build.runsHere});
     return all;
+}
+
+// Names the build in a failure's message rather than its bytes.
+void PrintTo(const Implementation& implementation, std::ostream* out)
+{
+    *out << implementation.name;
 }
 
 class BothSearches : public ::testing::TestWithParam<Implementation> {
 protected:
+    void SetUp() override
+    {
+        if (!GetParam().runsHere)
+            GTEST_SKIP() << "this CPU lacks what the " << GetParam().name << " build needs";
+    }
+
     // Runs the search from `state`, checks that the given board is untouched, and returns the
     // move; `draws` receives the number of generator draws.
     Move run(const SearchBoard& board, int32_t side, int32_t depth, uint32_t state, long& draws)

@@ -77,9 +77,10 @@ std::vector<SearchVariant> buildsHere()
     return builds;
 }
 
-// Every search must give the same move and the same generator state on every position.
+// Every search must give the same move and the same generator state on every position as the
+// reference (the literal search, or with --builds-only the portable build).
 int countDifferences(const std::vector<Position>& corpus, const std::vector<int>& depths,
-                     const std::vector<SearchVariant>& others)
+                     const std::vector<SearchVariant>& others, ChooseMoveFunction reference)
 {
     std::vector<ChooseMoveFunction> fast = {chooseMove};
     for (const SearchVariant& build : others)
@@ -89,7 +90,7 @@ int countDifferences(const std::vector<Position>& corpus, const std::vector<int>
         for (int depth : depths) {
             Move a;
             randomState = RANDOM_START_STATE;
-            literalChooseMove(corpus[i].board, corpus[i].side, depth, a);
+            reference(corpus[i].board, corpus[i].side, depth, a);
             uint32_t stateA = randomState;
             for (ChooseMoveFunction choose : fast) {
                 Move b;
@@ -112,18 +113,64 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// Each build's median and slowest time per search at each depth, and the median over the
+// positions of its speed against the POPCNT build (the portable one where that does not run).
+void printBuildTimes(const std::map<std::string, double>& seconds, size_t positions,
+                     const std::vector<int>& depths, const std::vector<SearchVariant>& others,
+                     const SearchVariant& chosen)
+{
+    std::vector<std::pair<std::string, std::string>> builds; // shown name, run name
+    for (const SearchVariant& build : others)
+        builds.push_back({build.name, build.name});
+    builds.push_back({chosen.name, "fast"});
+    std::string base = builds[0].second;
+    for (const auto& [shown, run] : builds)
+        if (shown == "popcnt")
+            base = run;
+    std::printf("\n%-10s %5s %14s %14s %16s\n", "build", "depth", "median ms", "slowest ms",
+                "speed vs base");
+    for (int depth : depths) {
+        for (const auto& [shown, run] : builds) {
+            std::vector<double> times, speedups;
+            for (size_t i = 0; i < positions; i++) {
+                auto t = seconds.find(runName(run.c_str(), depth, i));
+                auto b = seconds.find(runName(base.c_str(), depth, i));
+                if (t == seconds.end())
+                    continue;
+                times.push_back(t->second);
+                if (b != seconds.end())
+                    speedups.push_back(b->second / t->second);
+            }
+            if (times.empty())
+                continue;
+            double slowest = *std::max_element(times.begin(), times.end());
+            std::printf("%-10s %5d %14.4g %14.4g %15.2fx\n", shown.c_str(), depth,
+                        median(times) * 1000, slowest * 1000,
+                        speedups.empty() ? 0.0 : median(speedups));
+        }
+    }
+    for (const auto& [shown, run] : builds)
+        if (run == base)
+            std::printf("base: the %s build\n", shown.c_str());
+}
+
 } // namespace
 
 // Runs both on every corpus position at depths 1, 2 and 3, checks that they agree, then prints
-// the ratio literal/fast per position and the median per depth.
-//   zarp2_bench [--corpus=FILE] [--depths=123] [google benchmark flags]
+// the ratio literal/fast per position and the median per depth, and each build's median and
+// slowest time. --builds-only leaves the literal search out (minutes at depth 3): the builds are
+// then checked against the portable one alone, and timed against each other.
+//   zarp2_bench [--corpus=FILE] [--depths=123] [--builds-only] [google benchmark flags]
 int main(int argc, char** argv)
 {
     std::string corpusPath = ZARP2_BENCH_CORPUS;
     std::vector<int> depths = {1, 2, 3};
     std::vector<char*> rest;
+    bool buildsOnly = false;
     for (int i = 0; i < argc; i++) {
-        if (std::strncmp(argv[i], "--corpus=", 9) == 0) {
+        if (std::strcmp(argv[i], "--builds-only") == 0) {
+            buildsOnly = true;
+        } else if (std::strncmp(argv[i], "--corpus=", 9) == 0) {
             corpusPath = argv[i] + 9;
         } else if (std::strncmp(argv[i], "--depths=", 9) == 0) {
             depths.clear();
@@ -141,14 +188,16 @@ int main(int argc, char** argv)
     std::vector<SearchVariant> others = buildsHere();
     const SearchVariant chosen = others.back();
     others.pop_back(); // timed as "fast"
-    int differences = countDifferences(corpus, depths, others);
+    int differences = countDifferences(corpus, depths, others,
+                                       buildsOnly ? searchVariant(0).choose : literalChooseMove);
 
     for (int depth : depths) {
         for (size_t i = 0; i < corpus.size(); i++) {
             benchmark::TimeUnit unit = depth == 3 ? benchmark::kMillisecond : benchmark::kMicrosecond;
-            benchmark::RegisterBenchmark(runName("literal", depth, i).c_str(), runSearch, &corpus[i],
-                                         depth, literalChooseMove)
-                ->Unit(unit);
+            if (!buildsOnly)
+                benchmark::RegisterBenchmark(runName("literal", depth, i).c_str(), runSearch,
+                                             &corpus[i], depth, literalChooseMove)
+                    ->Unit(unit);
             benchmark::RegisterBenchmark(runName("fast", depth, i).c_str(), runSearch, &corpus[i],
                                          depth, chooseMove)
                 ->Unit(unit);
@@ -208,6 +257,7 @@ int main(int argc, char** argv)
     if (slowest > 0)
         std::printf("slowest fast search at depth %d: %.4g ms (position %zu)\n", depths.back(),
                     slowest * 1000, slowestIndex);
+    printBuildTimes(reporter.seconds, corpus.size(), depths, others, chosen);
     std::printf("differences between the searches: %d\n", differences);
     return differences == 0 ? 0 : 1;
 }

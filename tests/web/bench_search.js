@@ -1,4 +1,5 @@
-// Runs the search's speed program in Debian's Chromium and prints its times per position.
+// Runs the search's speed program in Debian's Chromium and prints what it prints: each
+// position's time, move and generator state.
 'use strict';
 const { chromium } = require('playwright-core');
 const { serveSite } = require('./serve');
@@ -15,19 +16,14 @@ async function main() {
       Module.callMain(['/positions.txt', '3', String(n)]);
       return printed;
     }, runs);
-    let slowest = 0, total = 0, count = 0;
-    console.log('pos  ms (Chromium, depth 3, fastest of %s)', runs);
+    // The program's own lines (pos INDEX MS MOVE STATE), for bench-search.sh to compare.
+    let count = 0;
     for (const line of lines) {
-      const fields = line.split(/\s+/);
-      if (fields[0] !== 'pos') { console.log(line); continue; }
-      const ms = Number(fields[2]);
-      console.log('%s %s', fields[1].padEnd(4), ms.toFixed(1).padStart(7));
-      slowest = Math.max(slowest, ms);
-      total += ms;
-      ++count;
+      console.log(line);
+      if (line.split(/\s+/)[0] === 'pos')
+        ++count;
     }
     if (!count) throw new Error('the search printed no times');
-    console.log('%d positions: total %s ms, slowest %s ms', count, total.toFixed(1), slowest.toFixed(1));
   } finally {
     await browser.close();
     server.close();
