@@ -3,8 +3,9 @@
 #   build  building and running the game
 #   test   what the tests add: test libraries, sanitizers, Xvfb, the package and metadata checks
 #   web    what the browser build and its tests add
+#   windows  the Windows cross-build (mingw-w64), Wine to test it, NSIS to package it
 #   release  what making and checking the release packages adds (Debian, RPM, their linters)
-# Usage: scripts/install-deps.sh [build] [test] [web] [release]
+# Usage: scripts/install-deps.sh [build] [test] [web] [windows] [release]
 set -euo pipefail
 
 build_packages=(
@@ -24,6 +25,9 @@ release_packages=(git xz-utils dpkg-dev debhelper lintian rpm rpmlint diffoscope
 # The browser build (Emscripten) and its tests in a real browser.
 web_packages=(emscripten chromium)
 command -v npm >/dev/null || web_packages+=(npm)
+# The Windows programs, cross-built (GoogleTest from googletest's sources, which the test set
+# brings with libgtest-dev), run under Wine, and packaged with NSIS.
+windows_packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 nsis)
 
 [ $# -eq 0 ] && set -- build
 packages=()
@@ -32,8 +36,9 @@ for set_name in "$@"; do
     build) packages+=("${build_packages[@]}") ;;
     test)  packages+=("${test_packages[@]}") ;;
     web)   packages+=("${web_packages[@]}") ;;
+    windows) packages+=("${windows_packages[@]}") ;;
     release) packages+=("${release_packages[@]}") ;;
-    *) echo "install-deps.sh: unknown package set '$set_name' (build, test, web, release)" >&2; exit 2 ;;
+    *) echo "install-deps.sh: unknown package set '$set_name' (build, test, web, windows, release)" >&2; exit 2 ;;
   esac
 done
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Zarp/2 and runs every test, checks the release packages made from the source tarball,
-# then runs every test again under the address and undefined-behaviour sanitizers
-# (ZARP2_SKIP_RELEASE=1 and ZARP2_SKIP_SANITIZERS=1 skip those parts).
+# Builds Zarp/2 and runs every test (the Linux build, the browser build, the Windows build under
+# Wine), checks the release packages made from the source tarball, then runs the Linux tests
+# again under the address and undefined-behaviour sanitizers (ZARP2_SKIP_RELEASE=1 and
+# ZARP2_SKIP_SANITIZERS=1 skip those parts).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -27,6 +28,8 @@ ctest_checked "$build_dir/ctest.xml" --test-dir "$build_dir"
 bash scripts/shuffled-tests.sh "$build_dir"
 # The browser build, played in Chromium.
 bash tests/web/run.sh
+# The Windows build, cross-built once and tested under Wine (its tool against this build's).
+LINUX_BUILD_DIR="$build_dir" bash scripts/test-windows.sh
 # The source tarball, the Debian package built twice and compared, lintian, the RPM, rpmlint,
 # help2man, and the tests as a packager runs them without the test tools.
 [ "${ZARP2_SKIP_RELEASE:-0}" = "1" ] || BUILD_DIR="$build_dir" bash scripts/test-release.sh

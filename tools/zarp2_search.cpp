@@ -1,5 +1,6 @@
 // zarp2-search: runs the computer player on a position given on the command line.
 #include "search_args.h"
+#include "tools/standard_output.h"
 #include "zarp2_version.h"
 
 #include <cerrno>
@@ -83,6 +84,7 @@ int finishOutput()
 
 int main(int argc, char** argv)
 {
+    useBinaryOutputStreams();
     SearchRequest request;
     try {
         request = parseSearchArguments(argc, argv, std::cin);

@@ -1,32 +1,31 @@
 // The program's command line: --help, --version, and the folder the settings file is kept in.
 #include "app/command_line.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "app/user_folders.h"
 
 #include "zarp2_version.h"
 
 namespace zarp2::app {
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: zarp2 [--profile-dir DIR | --xdg-profile]\n"
-    "       zarp2 --help | --version\n"
-    "Play Zarp/2, a strategy board game for two sides on a 7 x 7 board, in a window.\n"
-    "\n"
-    "  --profile-dir DIR  keep the settings (zarp2.ini) in DIR\n"
-    "  --xdg-profile      keep the settings in $XDG_CONFIG_HOME/zarp2 (by default\n"
-    "                     ~/.config/zarp2), made when missing; the desktop menu\n"
-    "                     starts the game this way\n"
-    "  -h, --help         show this help and end\n"
-    "      --version      show the version and end\n"
-    "\n"
-    "Without an option the settings are kept in zarp2.ini in the working directory.\n"
-    "The game needs a desktop (X11 or Wayland).\n";
+// The lines on the user's settings folder and on the display are the system's (user_folders).
+std::string usage() {
+    return std::string("Usage: zarp2 [--profile-dir DIR | --xdg-profile]\n"
+                       "       zarp2 --help | --version\n"
+                       "Play Zarp/2, a strategy board game for two sides on a 7 x 7 board, in a window.\n"
+                       "\n"
+                       "  --profile-dir DIR  keep the settings (zarp2.ini) in DIR\n") +
+           kUserFolderHelp +
+           "  -h, --help         show this help and end\n"
+           "      --version      show the version and end\n"
+           "\n"
+           "Without an option the settings are kept in zarp2.ini in the working directory.\n" +
+           kDisplayHelp;
+}
 
 constexpr int kPlay = -1;
 constexpr int kFailure = 1;
@@ -44,21 +43,6 @@ bool writeAll(std::FILE* stream, std::string_view text) {
     return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
 }
 
-bool isDirectory(const std::string& path) {
-    struct stat info{};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// Makes `path` a folder, private to the user, unless it is one already.
-bool makePrivateDirectory(const std::string& path) {
-    return ::mkdir(path.c_str(), 0700) == 0 || (errno == EEXIST && isDirectory(path));
-}
-
-std::string parentOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
-}
-
 int fail(std::FILE* err, const std::string& message) {
     writeAll(err, "zarp2: " + message + "\n");
     return kFailure;
@@ -68,16 +52,16 @@ int fail(std::FILE* err, const std::string& message) {
 int enterProfileDir(const CommandLine& line, std::FILE* err) {
     std::string dir = line.profileDir;
     if (line.xdgProfile) {
-        dir = xdgProfileDir([](const char* name) { return std::getenv(name); });
-        if (dir.empty()) return fail(err, "--xdg-profile: neither XDG_CONFIG_HOME nor HOME is an absolute path");
-        // The configuration folder itself may be missing in a fresh home; both are made 0700.
-        if (!makePrivateDirectory(parentOf(dir)) || !makePrivateDirectory(dir))
-            return fail(err, "cannot make the settings folder " + dir + ": " + std::strerror(errno));
+        const UserSettingsFolder folder = userSettingsFolder([](const char* name) { return std::getenv(name); });
+        if (folder.path.empty()) return fail(err, "--xdg-profile: " + folder.unusable);
+        dir = folder.path;
+        if (!makeSettingsFolder(dir))
+            return fail(err, "cannot make the settings folder " + dir + ": " + lastSystemError());
     }
     if (dir.empty()) return kPlay;
     if (!isDirectory(dir)) return fail(err, "the settings folder " + dir + " is not a directory");
-    if (::chdir(dir.c_str()) != 0)
-        return fail(err, "cannot enter the settings folder " + dir + ": " + std::strerror(errno));
+    if (!enterDirectory(dir))
+        return fail(err, "cannot enter the settings folder " + dir + ": " + lastSystemError());
     return kPlay;
 }
 
@@ -125,14 +109,17 @@ std::string xdgProfileDir(const Environment& environment) {
 }
 
 int handleCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
-    const CommandLine line = parseCommandLine(argc, argv);
+    const std::vector<std::string> arguments = utf8Arguments(argc, argv);
+    std::vector<const char*> pointers;
+    for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+    const CommandLine line = parseCommandLine(int(pointers.size()), pointers.data());
     switch (line.action) {
         case CommandLine::Action::Help:
-            return writeAll(out, kUsage) ? 0 : fail(err, "cannot write the help");
+            return writeAll(out, usage()) ? 0 : fail(err, "cannot write the help");
         case CommandLine::Action::Version:
             return writeAll(out, "zarp2 " ZARP2_VERSION "\n" ZARP2_VERSION_NOTICE) ? 0 : fail(err, "cannot write the version");
         case CommandLine::Action::Mistake:
-            writeAll(err, "zarp2: " + line.mistake + "\n" + kUsage);
+            writeAll(err, "zarp2: " + line.mistake + "\n" + usage());
             return kBadUsage;
         case CommandLine::Action::Play:
             break;

@@ -1,6 +1,8 @@
 // The profile calls of the platform API over the registry of open profiles.
 #include "prf/profile_registry.h"
 
+#include "prf/profile_store.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -21,14 +23,15 @@ std::string quoted(const std::filesystem::path& path)
 {
     static const char hex[] = "0123456789ABCDEF";
     std::string out = "\"";
-    for (char c : path.string()) {
+    const std::u8string text = path.u8string(); // as the system names it, in UTF-8 everywhere
+    for (char8_t c : text) {
         auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F) {
             out += "\\x";
             out += hex[byte >> 4];
             out += hex[byte & 0xF];
         } else {
-            out += c;
+            out += static_cast<char>(c);
         }
     }
     return out + "\"";
@@ -112,7 +115,12 @@ bool OpenProfile::flush(const ByteWriter& writer)
 {
     if (changes_.empty())
         return true;
-    std::string reason = save(readProfileFile(path_), writer);
+    std::string reason;
+    {
+        // The file as it is kept now, which another copy of the program may have changed.
+        KeptFileSave kept(path_);
+        reason = save(readProfileFile(path_), writer);
+    }
     if (reason.empty())
         return true;
     reporter_("settings not saved: " + quoted(path_) + " " + reason);
@@ -132,7 +140,10 @@ HINI ProfileRegistry::open(PCSZ fileName)
     if (!fileName || !*fileName)
         return NULLHANDLE;
     std::error_code error;
-    std::filesystem::path path = std::filesystem::absolute(fileName, error);
+    // The platform's names are UTF-8; a path made from plain chars would be read in the
+    // system's code page on Windows.
+    const std::u8string name(reinterpret_cast<const char8_t*>(fileName));
+    std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(name), error);
     if (error)
         return NULLHANDLE;
     if (std::filesystem::is_directory(path, error)) {

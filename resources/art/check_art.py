@@ -177,12 +177,16 @@ class Reproducible(unittest.TestCase):
             images, icons = os.path.join(out, "images"), os.path.join(out, "icons")
             subprocess.run([sys.executable, os.path.join(HERE, "make_art.py"), "--images", images,
                             "--icons", icons], check=True, capture_output=True)
-            produced = sorted(os.listdir(images)) + sorted(os.listdir(icons))
+            web = os.path.join(icons, "web")
+            produced = sorted(os.listdir(images)) + sorted(os.listdir(icons)) + sorted(os.listdir(web))
             self.assertEqual(produced, sorted(n + ".bmp" for n in PICTURES)
                              + sorted([f"zarp2-{s}.png" for s in (16, 22, 24, 32, 48, 64, 128, 256)]
-                                     + ["zarp2.svg"]))
-            for folder, committed in ((images, IMAGES), (icons, ICONS)):
+                                     + ["zarp2.svg", "web"])
+                             + ["zarp2-192.png", "zarp2-512.png"])
+            for folder, committed in ((images, IMAGES), (icons, ICONS), (web, os.path.join(ICONS, "web"))):
                 for name in os.listdir(folder):
+                    if name == "web":
+                        continue
                     with self.subTest(file=name):
                         with open(os.path.join(folder, name), "rb") as a, \
                                 open(os.path.join(committed, name), "rb") as b:

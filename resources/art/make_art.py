@@ -25,6 +25,8 @@ GROUPS = [
 # The desktop's icon sizes; the 32-pixel one is the frame icon itself, the others are drawn from
 # its shapes (icon_art.desktop_icon), and zarp2.svg is the scalable one.
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+# The browser site's icons (its manifest and the home-screen icon), in a folder of their own.
+WEB_ICON_SIZES = (192, 512)
 
 
 def write_picture(name, canvas, bpp, palette, images_dir, preview_dir):
@@ -82,6 +84,12 @@ def write_icons(canvas, icons_dir):
         path = os.path.join(icons_dir, f"zarp2-{size}.png")
         rows = canvas.pixels if size == canvas.width else icon_art.desktop_icon(size)
         bmp.write_png(path, rows)
+        print(f"{path}: {size}x{size}")
+    web_dir = os.path.join(icons_dir, "web")
+    os.makedirs(web_dir, exist_ok=True)
+    for size in WEB_ICON_SIZES:
+        path = os.path.join(web_dir, f"zarp2-{size}.png")
+        bmp.write_png(path, icon_art.desktop_icon(size))
         print(f"{path}: {size}x{size}")
     path = os.path.join(icons_dir, "zarp2.svg")
     with open(path, "w", encoding="utf-8") as f:

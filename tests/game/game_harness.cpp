@@ -4,11 +4,11 @@
 
 #include "gpi/paint_target.h"
 #include "gpi/text.h"
+#include "test_system.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
 
 const char* lookName(CellLook look) {
     switch (look) {
@@ -29,18 +29,16 @@ void GameTest::restartProgram() {
 
 void GameTest::SetUp() {
     restartProgram();
-    char buffer[4096];
-    ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
-    oldDirectory_ = buffer;
-    char pattern[] = "/tmp/zarp2-game-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    ASSERT_EQ(chdir(directory_.c_str()), 0);
+    oldDirectory_ = std::filesystem::current_path().string();
+    directory_ = zarp2::test::makeTemporaryFolder("zarp2-game").string();
+    std::filesystem::current_path(directory_);
 }
 
 void GameTest::TearDown() {
     if (!oldDirectory_.empty()) {
-        EXPECT_EQ(chdir(oldDirectory_.c_str()), 0);
+        std::error_code error;
+        std::filesystem::current_path(oldDirectory_, error);
+        EXPECT_FALSE(error) << error.message();
     }
     if (!directory_.empty()) {
         std::error_code ignored;

@@ -4,13 +4,13 @@
 #include "dialogs/dialogs.h"
 #include "pmshl.h"
 #include "ui/mainwnd.h"
+#include "test_system.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -20,9 +20,7 @@ class Settings : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "zarp2-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = zarp2::test::makeTemporaryFolder("zarp2-settings");
         previous = fs::current_path();
         fs::current_path(dir);
         resetProgramState();

@@ -1,5 +1,6 @@
-// The framebuffer's memory: given back when a window shrinks, bounded per side, and an
-// allocation that fails leaves an empty picture instead of ending the program.
+// The framebuffer's memory: given back when a window shrinks, bounded per side, and a picture
+// cut at the bound still takes the pointer where it shows (a failed allocation:
+// gpi_framebuffer_memory_test.cpp).
 #include "gpi/framebuffer.h"
 #include "backend/headless/headless_backend.h"
 #include "win/surfaces.h"
@@ -7,10 +8,6 @@
 #include "win_spy.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -45,37 +42,6 @@ TEST(Framebuffer, SidesAreBoundedAndNegativeSizesEmpty) {
         EXPECT_EQ(fb.at(c.expectedWidth - 1, c.expectedHeight - 1),
                   c.expectedWidth > 0 && c.expectedHeight > 0 ? 1u : 0u);
     }
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-#define ZARP2_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZARP2_ASAN 1
-#endif
-#endif
-
-#ifndef ZARP2_ASAN
-[[noreturn]] void resizeWithLittleMemory() {
-    rlimit limit{};
-    limit.rlim_cur = limit.rlim_max = 256u << 20;
-    setrlimit(RLIMIT_AS, &limit);
-    Framebuffer fb(640, 480, 7);
-    fb.resize(Framebuffer::kMaxSide, Framebuffer::kMaxSide); // 1 GiB
-    bool empty = fb.width() == 0 && fb.height() == 0 && fb.at(0, 0) == 0;
-    fb.set(0, 0, 1); // drawing into it does nothing
-    fb.resize(640, 480, 9);
-    std::exit(empty && fb.at(639, 479) == 9 ? 0 : 1);
-}
-#endif
-
-TEST(FramebufferDeathTest, MemoryThatCannotBeHadLeavesAnEmptyPicture) {
-#ifdef ZARP2_ASAN
-    GTEST_SKIP() << "the address sanitizer ends the process on a failed allocation by design";
-#else
-    // In a child process with little address space, the largest picture cannot be had.
-    EXPECT_EXIT(resizeWithLittleMemory(), ::testing::ExitedWithCode(0), "");
-#endif
 }
 
 // The picture of a window taller than the bound is its bottom part; the pointer follows it.

@@ -23,8 +23,11 @@ TEST(Png, RoundTripsThePixels) {
     fb.set(3, 1, 0xABCDEF);
     const auto path = std::filesystem::temp_directory_path() / "zarp2_gpi_png_test.png";
     ASSERT_TRUE(pm::writePng(fb, path.string()));
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), {});
+    std::vector<unsigned char> file;
+    {
+        std::ifstream in(path, std::ios::binary); // closed before the removal, which Windows asks
+        file.assign(std::istreambuf_iterator<char>(in), {});
+    }
     std::filesystem::remove(path);
 
     ASSERT_GT(file.size(), 8u);

@@ -219,6 +219,31 @@ TEST_F(PrfHostile, AFileThatVanishesOrChangesWhileOpenKeepsEveryonesData) {
     EXPECT_NE(text.find("Number=1"), std::string::npos) << text;
 }
 
+TEST_F(PrfHostile, TwoCopiesOfTheProgramKeepEachOthersChoices) {
+    // One copy has read its settings and plays; another turns the warning off and quits; then
+    // the first saves its Player Options. A save replaces only the keys it writes, in the file
+    // as it is on disk then, so both choices are kept.
+    put(file, "[Options]\nLevel=1\n[Preferences]\nDisable warning=0\n");
+    HINI mine = PrfOpenProfile(NULLHANDLE, file.c_str());
+    char buffer[2] = {};
+    PrfQueryProfileString(mine, "Preferences", "Disable warning", "0", buffer, 2);
+    EXPECT_EQ(buffer[0], '0');
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        HINI theirs = PrfOpenProfile(NULLHANDLE, file.c_str());
+        PrfWriteProfileString(theirs, "Preferences", "Disable warning", "1");
+        ::_exit(PrfCloseProfile(theirs) == TRUE ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    PrfWriteProfileString(mine, "Options", "Number", "1");
+    PrfWriteProfileString(mine, "Options", "Level", "2");
+    ASSERT_TRUE(PrfCloseProfile(mine));
+    EXPECT_EQ(get(file), "[Options]\nLevel=2\nNumber=1\n[Preferences]\nDisable warning=1\n");
+}
+
 TEST_F(PrfHostile, ASaveKilledHalfWayLosesNothingAndItsLeftoverGoesWithTheNextSave) {
     const std::string old = "; mine\n[Options]\nLevel=1\n";
     put(file, old);

@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <cerrno>
-#include <unistd.h>
+#include "test_system.h"
 
 #include <filesystem>
 #include <fstream>
@@ -21,9 +19,7 @@ class PrfProfile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "zarp2-prf-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = zarp2::test::makeTemporaryFolder("zarp2-prf");
         file = dir / "zarp2.ini";
     }
     void TearDown() override
@@ -47,7 +43,7 @@ protected:
     std::string query(const char* application, const char* key, const char* fallback = "?",
                       ULONG size = 64)
     {
-        HINI profile = PrfOpenProfile(0, file.c_str());
+        HINI profile = PrfOpenProfile(0, zarp2::test::utf8(file).c_str());
         std::vector<char> buffer(size + 1, 'X');
         PrfQueryProfileString(profile, application, key, fallback, buffer.data(), size);
         PrfCloseProfile(profile);
@@ -55,7 +51,7 @@ protected:
     }
     bool write(const char* application, const char* key, const char* value)
     {
-        HINI profile = PrfOpenProfile(0, file.c_str());
+        HINI profile = PrfOpenProfile(0, zarp2::test::utf8(file).c_str());
         EXPECT_NE(profile, NULLHANDLE);
         PrfWriteProfileString(profile, application, key, value);
         return PrfCloseProfile(profile) == TRUE;
@@ -71,7 +67,7 @@ protected:
 
 TEST_F(PrfProfile, RoundTripOfTheGamesKeys)
 {
-    HINI profile = PrfOpenProfile(0, file.c_str());
+    HINI profile = PrfOpenProfile(0, zarp2::test::utf8(file).c_str());
     ASSERT_NE(profile, NULLHANDLE);
     EXPECT_TRUE(PrfWriteProfileString(profile, "Options", "Who's first", "1"));
     EXPECT_TRUE(PrfWriteProfileString(profile, "Options", "Level", "3"));
@@ -105,7 +101,7 @@ TEST_F(PrfProfile, BufferTakesWhatFitsAndAlwaysEnds)
 {
     ASSERT_TRUE(write("Options", "Level", "12"));
     ASSERT_TRUE(write("Options", "Empty", ""));
-    HINI profile = PrfOpenProfile(0, file.c_str());
+    HINI profile = PrfOpenProfile(0, zarp2::test::utf8(file).c_str());
     char buffer[4] = {'X', 'X', 'X', 'X'};
     EXPECT_EQ(PrfQueryProfileString(profile, "Options", "Level", "0", buffer, 2), 2u);
     EXPECT_EQ(buffer[0], '1');
@@ -126,7 +122,7 @@ TEST_F(PrfProfile, BufferTakesWhatFitsAndAlwaysEnds)
 TEST_F(PrfProfile, MissingFileReadsDefaultsAndIsCreatedOnlyByAWrite)
 {
     EXPECT_EQ(query("Options", "Level", "0"), "0");
-    HINI profile = PrfOpenProfile(0, file.c_str());
+    HINI profile = PrfOpenProfile(0, zarp2::test::utf8(file).c_str());
     EXPECT_NE(profile, NULLHANDLE);
     EXPECT_TRUE(PrfCloseProfile(profile));
     EXPECT_FALSE(fs::exists(file)) << "opening and closing alone create nothing";
@@ -194,7 +190,7 @@ TEST_F(PrfProfile, OversizedFileIsReadOnlyWithinTheBoundAndNeverRewritten)
 TEST_F(PrfProfile, DirectoryInPlaceOfTheFile)
 {
     fs::create_directory(file);
-    HINI profile = PrfOpenProfile(0, file.c_str());
+    HINI profile = PrfOpenProfile(0, zarp2::test::utf8(file).c_str());
     EXPECT_EQ(profile, NULLHANDLE);
     char buffer[2] = {'X', 'X'};
     PrfQueryProfileString(profile, "Options", "Number", "2", buffer, 2);
@@ -220,16 +216,16 @@ TEST_F(PrfProfile, WriteFailingHalfWayLeavesTheOldFile)
     const std::string old = "[Options]\nLevel=2\n[Mine]\nkeep=me\n";
     put(file, old);
     pm::prf::ProfileRegistry::instance().setWriterForTesting(
-        [](int fd, std::string_view bytes) {
-            pm::prf::writeAllBytes(fd, bytes.substr(0, bytes.size() / 2));
-            errno = ENOSPC; // the disk filled up
+        [](pm::prf::FileHandle file, std::string_view bytes) {
+            pm::prf::writeAllBytes(file, bytes.substr(0, bytes.size() / 2));
+            zarp2::test::setDiskFullError(); // the disk filled up
             return false;
         });
     testing::internal::CaptureStderr();
     EXPECT_FALSE(write("Options", "Level", "3"));
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, "zarp2: settings not saved: \"" + file.string() +
-                        "\" could not be written (No space left on device)\n");
+    EXPECT_EQ(said, "zarp2: settings not saved: \"" + zarp2::test::utf8(file) +
+                        "\" could not be written (" + zarp2::test::diskFullText() + ")\n");
     EXPECT_EQ(get(file), old);
     EXPECT_EQ(filesInDir(), 1u) << "the temporary file is removed";
     pm::prf::ProfileRegistry::instance().setWriterForTesting(nullptr);
@@ -252,7 +248,7 @@ TEST_F(PrfProfile, AHandEditedFileKeepsEveryLineButTheValuesWritten)
                                "[Window]\n"
                                "x=10\n";
     put(file, edited);
-    HINI profile = PrfOpenProfile(0, file.c_str());
+    HINI profile = PrfOpenProfile(0, zarp2::test::utf8(file).c_str());
     PrfWriteProfileString(profile, "Options", "Who's first", "1");
     PrfWriteProfileString(profile, "Options", "Level", "0");
     PrfWriteProfileString(profile, "Options", "Number", "2");
@@ -274,7 +270,7 @@ TEST_F(PrfProfile, AHandEditedFileKeepsEveryLineButTheValuesWritten)
 
     // Writing the values it holds already leaves the file as it is, byte for byte.
     const std::string now = get(file);
-    profile = PrfOpenProfile(0, file.c_str());
+    profile = PrfOpenProfile(0, zarp2::test::utf8(file).c_str());
     PrfWriteProfileString(profile, "Options", "Level", "0");
     ASSERT_TRUE(PrfCloseProfile(profile));
     EXPECT_EQ(get(file), now);
@@ -283,7 +279,7 @@ TEST_F(PrfProfile, AHandEditedFileKeepsEveryLineButTheValuesWritten)
 TEST_F(PrfProfile, AReadOnlyFileIsReadButNeverReplaced)
 {
     put(file, "[Options]\nLevel=2\n");
-    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     std::vector<std::string> reported;
     pm::prf::ProfileRegistry::instance().setReporterForTesting(
         [&](const std::string& line) { reported.push_back(line); });
@@ -293,7 +289,7 @@ TEST_F(PrfProfile, AReadOnlyFileIsReadButNeverReplaced)
     pm::prf::ProfileRegistry::instance().setReporterForTesting(nullptr);
     EXPECT_EQ(get(file), "[Options]\nLevel=2\n");
     ASSERT_EQ(reported.size(), 1u);
-    EXPECT_EQ(reported[0], "settings not saved: \"" + file.string() + "\" is read-only");
+    EXPECT_EQ(reported[0], "settings not saved: \"" + zarp2::test::utf8(file) + "\" is read-only");
 }
 
 TEST_F(PrfProfile, WritesKeepWhatTheyDoNotChange)
@@ -317,15 +313,15 @@ TEST_F(PrfProfile, NullValueDeletesAKeyAndNullKeyAnApplication)
     EXPECT_EQ(query("A", "two"), "2");
     ASSERT_TRUE(write("B", nullptr, nullptr));
     EXPECT_EQ(query("B", "x"), "?");
-    HINI profile = PrfOpenProfile(0, file.c_str());
+    HINI profile = PrfOpenProfile(0, zarp2::test::utf8(file).c_str());
     EXPECT_FALSE(PrfWriteProfileString(profile, nullptr, "k", "v"));
     PrfCloseProfile(profile);
 }
 
 TEST_F(PrfProfile, TwoHandlesOnOneFileKeepBothWrites)
 {
-    HINI first = PrfOpenProfile(0, file.c_str());
-    HINI second = PrfOpenProfile(0, file.c_str());
+    HINI first = PrfOpenProfile(0, zarp2::test::utf8(file).c_str());
+    HINI second = PrfOpenProfile(0, zarp2::test::utf8(file).c_str());
     ASSERT_NE(first, second);
     PrfWriteProfileString(first, "Options", "Level", "1");
     PrfWriteProfileString(second, "Preferences", "Disable warning", "1");
@@ -338,16 +334,17 @@ TEST_F(PrfProfile, TwoHandlesOnOneFileKeepBothWrites)
 
 TEST_F(PrfProfile, PermissionsAndLinksAreKept)
 {
+    if (!zarp2::test::filesHavePermissionBits())
+        GTEST_SKIP() << "files here carry no permission bits (links: prf_hostile_win32_test)";
     fs::path target = dir / "real.ini";
     put(target, "[Options]\nLevel=1\n");
-    ::chmod(target.c_str(), 0600);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
     fs::create_symlink(target, file);
     ASSERT_TRUE(write("Options", "Level", "2"));
     EXPECT_TRUE(fs::is_symlink(file)) << "the link still names its file";
     EXPECT_EQ(query("Options", "Level"), "2");
-    struct stat info {};
-    ASSERT_EQ(::stat(target.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser tests: builds the site (scripts/build-web.sh), installs playwright-core from this
 # folder's lock file, and plays the scenarios in Debian's Chromium. An argument runs only the
-# scenarios whose name contains it.
+# scenarios (and conditions) whose name contains it.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -13,4 +13,8 @@ cd "$here"
 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 export ZARP2_ARTIFACTS="${ZARP2_ARTIFACTS:-$root/build-web/test-artifacts}"
 mkdir -p "$ZARP2_ARTIFACTS"
-node scenarios.js "$@"
+# The game's scenarios, then the views and conditions it is played under (conditions.js).
+status=0
+node scenarios.js "$@" || status=1
+node conditions.js "$@" || status=1
+exit "$status"

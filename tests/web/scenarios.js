@@ -61,7 +61,7 @@ class Game {
   // A logical point of the game's screen in page coordinates, wherever the page shows the canvas.
   async pagePoint(x, y) {
     const box = await this.page.locator('#screen').boundingBox();
-    const perPixel = box.width / 800;
+    const perPixel = box.width / (await this.page.evaluate(() => Module.zarp2Page.screen().width));
     return [box.x + (x + 0.5) * perPixel, box.y + (y + 0.5) * perPixel];
   }
   async click(x, y) { await this.page.mouse.click(...await this.pagePoint(x, y)); }
@@ -91,9 +91,9 @@ class Game {
   }
   // Waits until the settings written so far are in the browser's persistent storage.
   async waitForSave(before) {
-    await this.waitUntil('the settings to reach the browser\'s storage', (n) => Module.zarp2Page.saves > n, before);
+    await this.waitUntil('the settings to reach the browser\'s storage', (n) => Module.zarp2Storage.saves > n, before);
   }
-  async saves() { return this.page.evaluate(() => Module.zarp2Page.saves); }
+  async saves() { return this.page.evaluate(() => Module.zarp2Storage.saves); }
 
   async dismissWarning() {
     await this.waitForWindow('Warning');
@@ -231,7 +231,7 @@ scenario('About', {}, async (game) => {
   // Moved by its title bar, off the main window: the board shows again where it was covered.
   const before = await game.screen('win', 'About...');
   const box = await game.page.locator('#screen').boundingBox();
-  const perPixel = box.width / 800;
+  const perPixel = box.width / (await game.page.evaluate(() => Module.zarp2Page.screen().width));
   const grab = [before.x + 60, before.y + 10];
   await game.page.mouse.move(box.x + grab[0] * perPixel, box.y + grab[1] * perPixel);
   await game.page.mouse.down();
@@ -251,7 +251,7 @@ scenario('About', {}, async (game) => {
 scenario('a game at deviceScaleFactor 2, by touch', { deviceScaleFactor: 2, hasTouch: true }, async (game) => {
   await game.waitForWindow('Warning');
   const view = await game.screen('shot');
-  check(view.s === 2 && view.width === 1600, 'the canvas is not drawn at 2x: ' + JSON.stringify(view));
+  check(view.s === 3 && view.width === 1800, 'the canvas is not drawn at 3x: ' + JSON.stringify(view));
   const w = await game.screen('win', 'Warning');
   check(await game.screen('crisp', w.x, w.y, w.width, w.height), 'the warning is not drawn pixel for pixel at 2x');
   // What the browser shows is the canvas, device pixel for device pixel: not smoothed, not
@@ -300,7 +300,7 @@ const DAMAGED_PROFILE = '[Options]\nNumber=1\nLevel=9\nWho\'s first=banana\n[Pre
 scenario('a damaged profile in the browser\'s storage', { before: true }, async (game) => {
   // Put where the page keeps its settings (IndexedDB, as Emscripten's IDBFS lays it out)
   // before the game first runs, from another page of the site.
-  await game.page.goto(game.base + 'page.css');
+  await game.page.goto(game.base + 'manifest.webmanifest');
   await game.page.evaluate(async (text) => {
     const db = await new Promise((resolve, reject) => {
       const request = indexedDB.open('/zarp2', 21);
@@ -339,8 +339,9 @@ scenario('a damaged profile in the browser\'s storage', { before: true }, async 
 scenario('plays offline once loaded', {}, async (game) => {
   await game.page.evaluate(() => navigator.serviceWorker.ready);
   await game.waitUntil('the site to be kept for offline use', async () => {
-    const cache = await caches.open('zarp2-site');
-    return (await cache.keys()).length >= 6 && navigator.serviceWorker.controller !== null;
+    const name = (await caches.keys()).find((n) => n.startsWith('zarp2-'));
+    const cache = name && await caches.open(name);
+    return cache && (await cache.keys()).length >= 6 && navigator.serviceWorker.controller !== null;
   });
   await game.page.context().setOffline(true);
   await game.reload();
@@ -352,15 +353,16 @@ scenario('plays offline once loaded', {}, async (game) => {
 // What a screen reader hears and reads of the game.
 require('./screen_reader_scenarios').register(scenario, check, Failure);
 
-async function main() {
-  const only = process.argv[2];
+// Plays each scenario of a table in a context of its own; an argument plays only those whose
+// name contains it.
+async function main(table, only) {
   const server = await serveSite(SITE);
   const base = 'http://127.0.0.1:' + server.address().port + '/';
   // A small /dev/shm (containers) would otherwise crash the browser's renderers.
   const browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--disable-dev-shm-usage'] });
   let failed = 0;
   try {
-    for (const [name, { options, fn }] of Object.entries(scenarios)) {
+    for (const [name, { options, fn }] of Object.entries(table)) {
       if (only && !name.includes(only)) continue;
       const { before, ...contextOptions } = options;
       const context = await browser.newContext(Object.assign({ viewport: { width: 900, height: 700 } }, contextOptions));
@@ -373,6 +375,7 @@ async function main() {
       });
       await page.addInitScript(installScreenReader);
       const game = new Game(page, base);
+      game.server = server;
       const started = Date.now();
       try {
         if (!options.before) await game.open();
@@ -395,4 +398,6 @@ async function main() {
   process.exit(failed ? 1 : 0);
 }
 
-main().catch((e) => { console.error(e); process.exit(1); });
+if (require.main === module) main(scenarios, process.argv[2]).catch((e) => { console.error(e); process.exit(1); });
+
+module.exports = { main, Game, check, Failure, SITE, START, WARNING_CHECK, WARNING_OK, OPTIONS_OK, ONE_PLAYER, LEVELS };

@@ -13,9 +13,11 @@ function installScreenReader() {
 
   // One look at the canvas: at(x, y) is the colour at the middle of the logical pixel.
   function shot() {
-    const canvas = document.getElementById('screen');
-    const s = Math.round(canvas.width / Module.zarp2Page.screen().width);
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    // A screen the page shrinks keeps its picture as drawn beside the canvas.
+    const kept = Module.zarp2Page.picture;
+    const canvas = kept || document.getElementById('screen');
+    const s = kept ? kept.scale : Math.round(canvas.width / Module.zarp2Page.screen().width);
+    const data = kept ? kept.rgba : canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     const at = (x, y) => {
       const px = x * s + (s >> 1), py = y * s + (s >> 1);
       if (px < 0 || py < 0 || px >= canvas.width || py >= canvas.height) return null;

@@ -4,7 +4,7 @@
 #include "backend/sdl/display_loss.h"
 #include "backend/sdl/display_probe.h"
 #include "backend/sdl/event_translator.h"
-#include "backend/sdl/quit_signals.h"
+#include "backend/quit/quit_requests.h"
 #include "backend/sdl/sdl_window.h"
 #include "backend/sdl/wayland_probe.h"
 #include "backend/sdl/x11_hints.h"
@@ -28,7 +28,7 @@ public:
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // QuitSignals takes them
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // QuitRequests takes them
         // The X server already keeps the pointer with the window a button went down in; SDL's own
         // grab on top costs two round trips to the server for every click, so that a flood of
         // clicks takes seconds to read and keeps even a quit request waiting.
@@ -66,7 +66,18 @@ public:
             if (!wayland_.present) wayland_ = probeWaylandDisplay();
             platformDecorates_ = !wayland_.serverDecorations;
         }
-        signals_.start(); // only for a session that is going to be used
+        // Only for a session that is going to be used. SDL's own handlers only mark a request
+        // for its next look at the queue, so that a signal landing just before the program goes
+        // to sleep waiting for input would not be noticed until some other event came; a pushed
+        // SDL_QUIT wakes the waiting program at once. Signals that come while a request still
+        // waits in the queue are that one request.
+        signals_.start([] {
+            if (SDL_HasEvent(SDL_QUIT)) return;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            quit.quit.timestamp = SDL_GetTicks();
+            SDL_PushEvent(&quit); // thread-safe
+        });
         return true;
     }
 
@@ -111,7 +122,7 @@ private:
     bool started_ = false;
     bool platformDecorates_ = false;
     WaylandFacts wayland_;
-    QuitSignals signals_;
+    QuitRequests signals_;
 };
 
 class SdlBackend final : public Backend {

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -58,7 +59,8 @@ EM_ASYNC_JS(void, zarp2_web_show, (), {
     await Module.zarp2Page.show();
 });
 
-EM_JS(void, zarp2_web_idle, (), { Module.zarp2Page.idle(); });
+// Answers 1 once after the view changed its shape (a rotation, a resize, another zoom).
+EM_JS(int, zarp2_web_screen_changed, (), { return Module.zarp2Page.takeScreenChange() ? 1 : 0; });
 
 // The windows in words, and what the program announces, for the page's screen-reader mirror.
 EM_JS(void, zarp2_web_describe, (const char* description), {
@@ -80,6 +82,7 @@ enum PageEvent { PointerMove = 1, PointerDown = 2, PointerUp = 3, KeyDown = 4, K
 struct WebSurface {
     SurfaceSpec request; // as asked for, then kept up to date by moves, sizes and titles
     bool visible = false;
+    bool placed = false; // a frame is centred on the screen once, when it is first drawn
     Framebuffer picture;
 };
 
@@ -128,6 +131,7 @@ public:
         s->request.y = y;
         s->request.width = width;
         s->request.height = height;
+        keepOnScreen(id, *s);
         // The picture at the new size follows with the next present.
     }
 
@@ -146,6 +150,13 @@ public:
         WebSurface* s = find(id);
         if (!s) return;
         s->picture = picture;
+        if (!s->placed && s->request.kind == SurfaceKind::Frame) {
+            // As a window manager places a new main window: in the middle of the screen.
+            s->placed = true;
+            s->request.x = (screenWidth_ - s->request.width) / 2;
+            s->request.y = (screenHeight_ - s->request.height) / 2;
+            keepOnScreen(id, *s, true);
+        }
         recompose();
         // The program may now compute for a while (a long handler): the browser shows the
         // picture first.
@@ -162,7 +173,6 @@ public:
                 left = timeoutMs - static_cast<int>(emscripten_get_now() - start);
                 if (left <= 0) return false;
             }
-            zarp2_web_idle();
             zarp2_web_wait(left);
         }
     }
@@ -189,13 +199,34 @@ private:
         compositor_.setScreen(screenWidth_, screenHeight_, scale_);
     }
 
+    // The screen took the view's new shape: every window stays where it was from the top-left
+    // corner, moved into the view where it would leave it, and the platform hears where each is
+    // now (its positions count from the screen's bottom).
+    void followScreen() {
+        readScreen();
+        for (auto& [id, s] : surfaces_) keepOnScreen(id, s, true);
+        recompose();
+    }
+
+    // Placement clamps to the screen, as on a desktop: a window that fits is wholly on it, a
+    // larger one shows its top-left part. A move the platform did not ask for is told to it.
+    void keepOnScreen(SurfaceId id, WebSurface& s, bool tell = false) {
+        SurfaceSpec& r = s.request;
+        const int x = std::max(0, std::min(r.x, screenWidth_ - r.width));
+        const int y = std::max(0, std::min(r.y, screenHeight_ - r.height));
+        if (r.kind == SurfaceKind::Popup && !tell) return;
+        if (x == r.x && y == r.y && !tell) return;
+        r.x = x;
+        r.y = y;
+        BackendEvent moved;
+        moved.type = BackendEvent::Type::Moved;
+        moved.surface = id;
+        moved.x = x;
+        moved.y = y;
+        pending_.push_back(moved);
+    }
+
     void recompose() {
-        int screen[3] = {screenWidth_, screenHeight_, scale_};
-        zarp2_web_screen(screen);
-        if (screen[2] != scale_) { // the page moved to a display of another density
-            scale_ = std::max(1, screen[2]);
-            compositor_.setScreen(screenWidth_, screenHeight_, scale_);
-        }
         std::vector<web::PlacedPicture> pictures;
         zarp2_web_clear_windows();
         for (SurfaceId id : order_) {
@@ -222,6 +253,12 @@ private:
 
     // The next page event in the platform's terms; events that concern no surface are dropped.
     bool takeEvent(BackendEvent& event) {
+        if (zarp2_web_screen_changed()) followScreen();
+        if (!pending_.empty()) {
+            event = pending_.front();
+            pending_.pop_front();
+            return true;
+        }
         int fields[5];
         char key[32], code[32];
         while (zarp2_web_next_event(fields, key, sizeof key, code, sizeof code)) {
@@ -262,6 +299,7 @@ private:
     SurfaceId grab_ = 0;
     std::map<SurfaceId, WebSurface> surfaces_;
     std::vector<SurfaceId> order_; // bottom first
+    std::deque<BackendEvent> pending_; // moves the platform has still to hear of
     web::Compositor compositor_;
 };
 

@@ -2,6 +2,7 @@
 // the first look goes through descriptors of the file and its folder, so that a link or a pipe
 // put in the file's place meanwhile is noticed rather than written through.
 #include "prf/profile_file.h"
+#include "prf/temporary_names.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,7 +14,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <random>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -95,24 +95,6 @@ bool followLinks(std::filesystem::path& target)
     return false;
 }
 
-// The names of the temporary files a save makes: "." + name + "." + six letters or digits.
-std::string temporaryPrefix(const std::string& name)
-{
-    return "." + name + ".";
-}
-
-bool isTemporaryName(std::string_view candidate, std::string_view prefix)
-{
-    constexpr size_t kSuffix = 6;
-    if (candidate.size() != prefix.size() + kSuffix || candidate.substr(0, prefix.size()) != prefix)
-        return false;
-    return std::all_of(candidate.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
-                       candidate.end(), [](char c) {
-                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                  (c >= '0' && c <= '9');
-                       });
-}
-
 // A save holds a lock on its temporary file until the rename, so a temporary file whose lock
 // can be taken was left by a save that never ended (the program was killed). Only the user's
 // own regular files of the save's pattern are removed, never links.
@@ -157,14 +139,9 @@ void removeStaleTemporaries(int directory, const std::string& name)
 // Creates a new temporary file of the save's pattern in the folder.
 int createTemporary(int directory, const std::string& name, std::string& made)
 {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device seed;
-    std::mt19937 random(seed());
-    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof letters) - 2);
+    TemporaryNames names(name);
     for (int attempt = 0; attempt < 100; attempt++) {
-        made = temporaryPrefix(name);
-        for (int i = 0; i < 6; i++)
-            made += letters[pick(random)];
+        made = names.next();
         int fd = ::openat(directory, made.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST)
@@ -176,8 +153,9 @@ int createTemporary(int directory, const std::string& name, std::string& made)
 
 } // namespace
 
-bool writeAllBytes(int fd, std::string_view bytes)
+bool writeAllBytes(FileHandle handle, std::string_view bytes)
 {
+    const int fd = static_cast<int>(handle);
     while (!bytes.empty()) {
         ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
@@ -264,9 +242,7 @@ FileContents readProfileFile(const std::filesystem::path& path, size_t limit)
     if (!contents.readable) {
         // Oversized: keep the whole lines within the bound, and never rewrite it (the rest
         // would be lost).
-        text.resize(limit);
-        size_t lastLine = text.rfind('\n');
-        text.resize(lastLine == std::string::npos ? 0 : lastLine + 1);
+        text = wholeLinesWithin(std::move(text), limit);
         contents.refusal = "is larger than " + std::to_string(limit >> 10) + " KiB";
     }
     contents.text = std::move(text);
@@ -306,12 +282,12 @@ std::string replaceProfileFile(const FileContents& current, std::string_view con
 
     // The new file keeps the old one's permissions and group; a new profile gets the usual
     // 0644 (less the umask).
-    mode_t mode = current.mode;
+    mode_t mode = static_cast<mode_t>(current.mode);
     if (!current.inode) {
         mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
-    } else if (::fchown(file.get(), static_cast<uid_t>(-1), current.group) != 0) {
+    } else if (::fchown(file.get(), static_cast<uid_t>(-1), static_cast<gid_t>(current.group)) != 0) {
         // Not a member of that group: the file takes the user's own.
     }
     if (::fchmod(file.get(), mode) != 0)

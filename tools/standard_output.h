@@ -1,0 +1,4 @@
+// The tool's standard output and error as bytes: LF line ends on every system.
+#pragma once
+
+void useBinaryOutputStreams();
