@@ -29,8 +29,9 @@ include(CheckLinkerFlag)
 
 option(ZARP2_HARDENING "Build with the stack protector, _FORTIFY_SOURCE and a read-only, eagerly bound relocation table" ON)
 # The sanitizers bring their own checks, which _FORTIFY_SOURCE's replacements would hide; the
-# browser build has no such linker.
-if(ZARP2_HARDENING AND NOT EMSCRIPTEN AND NOT ZARP2_SANITIZE AND NOT ZARP2_FUZZ)
+# browser build has no such linker; and mingw-w64 keeps the stack protector's and
+# _FORTIFY_SOURCE's functions in a libssp of its own, which its static Windows build does not link.
+if(ZARP2_HARDENING AND NOT EMSCRIPTEN AND NOT WIN32 AND NOT ZARP2_SANITIZE AND NOT ZARP2_FUZZ)
   # _FORTIFY_SOURCE works only where the compiler optimises, so not in Debug builds. A level the
   # packager's flags (dpkg-buildflags, rpm's optflags) or the compiler itself already set is kept.
   set(CMAKE_REQUIRED_FLAGS -O2)
