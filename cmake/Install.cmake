@@ -2,7 +2,12 @@
 # (/usr, /usr/local, ~/.local) and where Fedora wants them; Debian's package chooses games/ with
 # -DZARP2_INSTALL_GAMESDIR=games, as its layout for games asks. Everything else by GNUInstallDirs.
 include(GNUInstallDirs)
-set(ZARP2_INSTALL_GAMESDIR ${CMAKE_INSTALL_BINDIR} CACHE STRING "Where the programs are installed, under the prefix")
+if(WIN32)
+  # On Windows the programs lie in the top of the installation's own folder.
+  set(ZARP2_INSTALL_GAMESDIR . CACHE STRING "Where the programs are installed, under the prefix")
+else()
+  set(ZARP2_INSTALL_GAMESDIR ${CMAKE_INSTALL_BINDIR} CACHE STRING "Where the programs are installed, under the prefix")
+endif()
 set(ZARP2_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/zarp2)
 
 # zarp2_install_gzipped(SOURCE DESTINATION): installs SOURCE compressed as SOURCE's name plus .gz,

@@ -5,6 +5,7 @@
 #include "core/announce.h"
 #include "dialogs/dialogs.h"
 #include "resources/ids.h"
+#include "resources/strengths.h"
 
 SearchBoard computerBoard;
 Move computerMove;
@@ -116,7 +117,7 @@ void playComputerTurn(HWND window)
     clearSelectionMark();
 
     loadSearchBoard(board, computerBoard);
-    chooseMove(computerBoard, SIDE_RED, game.level, computerMove);
+    chooseMove(computerBoard, SIDE_RED, STRENGTHS[game.level].depth, computerMove);
 
     const Move& move = computerMove;
     if (!onBoard(move.fromX) || !onBoard(move.fromY) || !onBoard(move.toX) || !onBoard(move.toY)) {

@@ -4,15 +4,16 @@
 #include "dialogs/dialogs.h"
 #include "dialogs/dialog_common.h"
 #include "resources/ids.h"
+#include "resources/strengths.h"
 
 // The level buttons are set and enabled as a set, always in id order.
 static void enableLevels(HWND dialog, BOOL enable) {
-    for (ULONG id = IDC_BEGINNER; id <= IDC_IMPOSSIBLE; id++)
+    for (ULONG id = FIRST_STRENGTH_ID; id <= LAST_STRENGTH_ID; id++)
         WinEnableWindow(WinWindowFromID(dialog, id), enable);
 }
 
 static void checkLevel(HWND dialog, ULONG checkedId) {
-    for (ULONG id = IDC_BEGINNER; id <= IDC_IMPOSSIBLE; id++)
+    for (ULONG id = FIRST_STRENGTH_ID; id <= LAST_STRENGTH_ID; id++)
         setCheck(dialog, id, id == checkedId);
 }
 
@@ -37,24 +38,21 @@ static MRESULT onInitDialog(HWND dialog) {
         enableLevels(dialog, TRUE);
     }
 
-    ULONG levelId;
-    switch (game.level) {
-    case 0: levelId = IDC_BEGINNER; break;
-    case 1: levelId = IDC_INTERMEDIATE; break;
-    case 2: levelId = IDC_EXPERT; break;
-    default: levelId = IDC_IMPOSSIBLE; break;
-    }
+    // A level outside the list shows the strongest.
+    ULONG levelId = game.level >= 0 && game.level < STRENGTH_COUNT
+                        ? STRENGTHS[game.level].controlId
+                        : LAST_STRENGTH_ID;
     checkLevel(dialog, levelId);
-    // 1 keeps the focus on the dialog window itself; 0 lets the platform put it on the first
-    // tab stop, the "Red makes" check box.
-    return levelId == IDC_IMPOSSIBLE ? 1 : 0;
+    // 1 keeps the focus on the dialog window itself (so it is with the strongest level); 0 lets
+    // the platform put it on the first tab stop, the "Red makes" check box.
+    return levelId == LAST_STRENGTH_ID ? 1 : 0;
 }
 
 static void onOk(HWND dialog) {
     game.redMovesFirst = isChecked(dialog, IDC_RED_FIRST) ? 1 : 0;
-    for (ULONG id = IDC_BEGINNER; id <= IDC_IMPOSSIBLE; id++) {
+    for (ULONG id = FIRST_STRENGTH_ID; id <= LAST_STRENGTH_ID; id++) {
         if (isChecked(dialog, id)) {
-            game.level = (int16_t)(id - IDC_BEGINNER);
+            game.level = strengthOfControl(id);
             break;
         }
     }
@@ -81,14 +79,12 @@ MRESULT OptionsDlgProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
             if (!isChecked(window, id))
                 choosePlayers(window, id);
             return 0;
-        case IDC_BEGINNER:
-        case IDC_INTERMEDIATE:
-        case IDC_EXPERT:
-        case IDC_IMPOSSIBLE:
-            if (!isChecked(window, id))
-                checkLevel(window, id);
-            return 0;
         default:
+            if (strengthOfControl(id) >= 0) {
+                if (!isChecked(window, id))
+                    checkLevel(window, id);
+                return 0;
+            }
             return WinDefDlgProc(window, message, mp1, mp2);
         }
     }

@@ -4,6 +4,7 @@
 
 #include "core/board.h"
 #include "pmshl.h"
+#include "resources/strengths.h"
 
 static const char PROFILE_NAME[] = "zarp2.ini";
 
@@ -33,7 +34,7 @@ void loadSettings()
 
     // The numbers take only their own digits and otherwise keep what they held.
     char level = readFirstCharacter(profile, "Options", "Level", "0");
-    if (level >= '0' && level <= '3')
+    if (level >= '0' && level < '0' + STRENGTH_COUNT)
         game.level = level - '0';
     char number = readFirstCharacter(profile, "Options", "Number", "2");
     if (number == '1' || number == '2')

@@ -33,26 +33,8 @@ ZARP2_PICTURE(nobody_wins)
 ZARP2_PICTURE(splash)
 #undef ZARP2_PICTURE
 
-// A counted template text from a string literal, and no text at all.
-#define TEMPLATE_TEXT(literal) literal, (USHORT)(sizeof(literal) - 1)
-#define NO_TEXT "", 0
-
 // The code page of every text the program's resources hold.
 #define RESOURCE_CODEPAGE 437
 
-// The frame of every dialog of the program.
-#define DIALOG_FRAME_STYLE (WS_VISIBLE | WS_CLIPSIBLINGS | WS_SAVEBITS)
-#define DIALOG_FRAME_CLASS_STYLE FS_DLGBORDER
-#define DIALOG_FRAME_ID 100
-
 #define COUNT_OF(array) ((USHORT)(sizeof(array) / sizeof((array)[0])))
 
-// A dialog with a title bar and a system menu: its frame at (x, y), cx by cy dialog units, and
-// the array of its controls.
-#define TITLED_DIALOG(title, x, y, cx, cy, controls)                                              \
-    {RESOURCE_CODEPAGE,                                                                            \
-     0,                                                                                            \
-     {WC_FRAME, DIALOG_FRAME_ID, TEMPLATE_TEXT(title), DIALOG_FRAME_STYLE,                         \
-      DIALOG_FRAME_CLASS_STYLE, x, y, cx, cy, FCF_TITLEBAR | FCF_SYSMENU, nullptr, 0},             \
-     controls,                                                                                     \
-     COUNT_OF(controls)}

@@ -17,7 +17,7 @@ emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELE
   cat "$build/configure.log" >&2
   exit 1
 }
-cmake --build "$build" --target zarp2 -j"${ZARP2_JOBS:-4}"
+cmake --build "$build" --target zarp2 game_tables -j"${ZARP2_JOBS:-4}"
 
 site="$build/site"
 rm -rf "$site"
@@ -29,7 +29,7 @@ cp resources/icons/web/zarp2-512.png "$site/icon-512.png"
 cp "$build/ui/zarp2.js" "$build/ui/zarp2.wasm" "$site/"
 
 # The build's own files take their contents' hash into their names, so that a page never runs
-# one build's zarp2.js with another's zarp2.wasm and a host may keep them for good (README,
+# one build's zarp2.js with another's zarp2.wasm and a host may keep them for good (docs/web.md,
 # "Hosting the site").
 hash_of() { sha256sum "$1" | cut -c1-12; }
 # rename_hashed FILE REFERRER...: FILE becomes NAME.HASH.EXT, and each referrer names it so.

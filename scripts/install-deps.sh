@@ -14,7 +14,7 @@ build_packages=(
 )
 test_packages=(
   libgtest-dev libbenchmark-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
   xvfb xdotool x11-apps x11-utils python3 openbox weston
   desktop-file-utils appstream mandoc lintian dpkg-dev
 )
@@ -22,12 +22,13 @@ test_packages=(
 # checks, the comparison of two builds, help2man, which reads the programs' --help, and xauth
 # for xvfb-run in the package's smoke test (xvfb only recommends it).
 release_packages=(git xz-utils dpkg-dev debhelper lintian rpm rpmlint diffoscope-minimal help2man xauth)
-# The browser build (Emscripten) and its tests in a real browser.
-web_packages=(emscripten chromium)
+# The browser build (Emscripten) and its tests in a real browser (GoogleTest's sources for the
+# back-end contract's page).
+web_packages=(emscripten chromium googletest)
 command -v npm >/dev/null || web_packages+=(npm)
 # The Windows programs, cross-built (GoogleTest from googletest's sources, which the test set
-# brings with libgtest-dev), run under Wine, and packaged with NSIS.
-windows_packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 nsis)
+# brings with libgtest-dev), run under Wine (wmctrl asks its window to close), packaged with NSIS.
+windows_packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 nsis wmctrl)
 
 [ $# -eq 0 ] && set -- build
 packages=()

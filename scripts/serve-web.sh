@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Serves the browser build (build-web/site/, made by scripts/build-web.sh) on this computer
 # only: http://127.0.0.1:PORT/ (default 8000), with the cache and compression headers a host
-# should send (README, "Hosting the site").
+# should send (docs/web.md, "Hosting the site").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 port="${1:-8000}"

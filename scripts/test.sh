@@ -10,6 +10,13 @@ cd "$root"
 # every compiler warning an error (a plain build, as packagers make it, only warns).
 PACKAGE_SETS="build test web release" CMAKE_ARGS="-DBUILD_TESTING=ON -DZARP2_WERROR=ON ${CMAKE_ARGS:-}" \
   bash scripts/build.sh
+# The layout of the C++ files against .clang-format. Off until the tree has been laid out once:
+# then this switch becomes 1 and a file laid out otherwise fails the run.
+CHECK_FORMAT="${ZARP2_CHECK_FORMAT:-0}"
+if [ "$CHECK_FORMAT" = "1" ]; then
+  echo "== Layout of the C++ files (scripts/check-format.sh)"
+  bash scripts/check-format.sh
+fi
 build_dir="${BUILD_DIR:-build}"
 case "$build_dir" in /*) ;; *) build_dir="$root/$build_dir" ;; esac
 # CTest names the skipped tests but not why: skipped-tests.py prints each with its reason (a
@@ -51,7 +58,7 @@ cmake --build "$sanitize_dir" -j "$(nproc)"
 # the display libraries, which SDL unloads again at its end: what they keep can no longer be
 # traced back to a library, so those run without the leak check (memory errors and undefined
 # behaviour are still caught).
-real_windows='Screens/Sdl'
+real_windows='Screens/'
 echo "== Tests under the sanitizers"
 case "$sanitize_dir" in /*) ;; *) sanitize_dir="$root/$sanitize_dir" ;; esac
 ctest_checked "$sanitize_dir/ctest-leaks.xml" --test-dir "$sanitize_dir" -E "$real_windows" -LE e2e

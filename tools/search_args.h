@@ -28,7 +28,8 @@ struct BadArgument {
 // Standard input for BOARD "-" is read up to this many bytes; more is refused.
 constexpr size_t searchInputLimit = 4096;
 
-extern const char* const searchUsage;
+// The --help text; DEPTH's range and names come from the game's list of strengths.
+std::string searchUsage();
 
 // Parses argv[1..argc-1]; reads `input` only when BOARD is "-". Throws BadArgument.
 SearchRequest parseSearchArguments(int argc, const char* const* argv, std::istream& input);

@@ -93,7 +93,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (request.help) {
-        std::fputs(searchUsage, stdout);
+        std::fputs(searchUsage().c_str(), stdout);
         return finishOutput();
     }
     if (request.version) {

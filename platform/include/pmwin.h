@@ -32,10 +32,9 @@
 #define WM_BUTTON1DOWN 0x0071     // mp1: (x, y) in window coordinates, origin lower left
 #define WM_BUTTON1UP 0x0072
 #define WM_BUTTON1DBLCLK 0x0073
+// WM_CHAR reports key presses only; the one release reported is that of an Alt key pressed
+// alone (KC_KEYUP | KC_VIRTUALKEY, VK_ALT), which enters the menu bar.
 #define WM_CHAR 0x007A            // mp1: (KC_* flags, repeat | scan << 8), mp2: (char, VK_*)
-                                  // Key presses only; the one release reported is that of an Alt
-                                  // key pressed alone (KC_KEYUP | KC_VIRTUALKEY, VK_ALT), which
-                                  // enters the menu bar.
 #define WM_USER 0x1000
 
 // Button messages

@@ -67,16 +67,22 @@ TEST(Generator, FirstResultsFromStateOne)
 
 TEST(Generator, WrapsModulo2To32AndClearsTheTopBit)
 {
+    // The state after each, worked out by hand as (before * 22695477 + 1) mod 2^32, and the
+    // value drawn: the state without its top bit.
     struct Case {
-        uint32_t before;
-    } cases[] = {{0u}, {0xFFFFFFFFu}, {0x80000000u}, {123456789u}, {3326863382u}};
+        uint32_t before, after;
+        int32_t value;
+    } cases[] = {
+        {0u, 1u, 1},
+        {0xFFFFFFFFu, 0xFEA5B1CCu, 2124788172},
+        {0x80000000u, 0x80000001u, 1},
+        {123456789u, 2900351834u, 752868186},
+        {3326863382u, 3693723791u, 1546240143},
+    };
     for (const Case& c : cases) {
         randomState = c.before;
-        uint32_t expectedState = stepState(c.before);
-        int32_t value = nextRandom();
-        EXPECT_EQ(expectedState, randomState) << c.before;
-        EXPECT_EQ(static_cast<int32_t>(expectedState & 0x7FFFFFFFu), value) << c.before;
-        EXPECT_GE(value, 0);
+        EXPECT_EQ(c.value, nextRandom()) << c.before;
+        EXPECT_EQ(c.after, randomState) << c.before;
     }
 }
 

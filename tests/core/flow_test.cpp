@@ -4,6 +4,7 @@
 
 #include "core/turn.h"
 #include "resources/ids.h"
+#include "tests/support/result_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -170,41 +171,18 @@ TEST_F(Flow, NoticeWaitsForPaintsAndRequestsToBeHandledMeanwhile)
     EXPECT_EQ(fake::count(Kind::DialogOpened), 1);
 }
 
-struct ResultCase {
-    const char* name;
-    std::vector<std::string> position;
-    ULONG dialog;
-};
-
 TEST_F(Flow, ResultDialogFollowsTheCounts)
 {
-    const ResultCase cases[] = {
-        {"full board, Blue ahead",
-         {"BBBBBBB", "BBBBBBB", "BBBBBBB", "BBBBBBB", "RRRRRRR", "RRRRRRR", "RRRRRRR"},
-         IDD_BLUE_WINS},
-        {"full board, Red ahead",
-         {"BBBBBBB", "BBBBBBB", "BBBBBBB", "RRRRRRR", "RRRRRRR", "RRRRRRR", "RRRRRRB"},
-         IDD_RED_WINS},
-        {"Red has no pieces, cells left",
-         {"B......", ".......", ".......", ".......", ".......", ".......", "......."},
-         IDD_BLUE_WINS},
-        {"Blue has no pieces",
-         {"RR.....", ".......", ".......", ".......", ".......", ".......", "......."},
-         IDD_RED_WINS},
-        {"nobody has pieces",
-         {".......", ".......", ".......", ".......", ".......", ".......", "......."},
-         IDD_NOBODY_WINS},
-    };
     for (int16_t players : {int16_t(1), int16_t(2)})
-        for (const ResultCase& c : cases) {
+        for (const ResultCase& c : RESULT_CASES) {
             SCOPED_TRACE(testing::Message() << c.name << ", players " << players);
             fake::reset();
             fake::createGame(players, 0, 1);
-            fake::setPosition(c.position);
+            fake::setPosition(std::vector<std::string>(c.rows, c.rows + 7));
             game.turn = SIDE_RED;
             fake::dialogScript = {3, true, true, nullptr};
             ASSERT_TRUE(fake::runUntilIdle());
-            EXPECT_EQ(fake::dialogsOpened(), std::vector<ULONG>{c.dialog});
+            EXPECT_EQ(fake::dialogsOpened(), std::vector<ULONG>{c.dialogId});
             EXPECT_EQ(fake::maxDialogDepth(), 1) << "no second result dialog while one is open";
             EXPECT_EQ(fake::count(Kind::Post, WM_USER), 0) << "no computer move once it is over";
             EXPECT_EQ(game.resultShowing, 0);

@@ -17,8 +17,15 @@ from xharness import Rect, check, close_to, wait_until
 from zarp2_screen import DIALOG_FACE, START, Dialog, MainWindow
 
 APPLICATION_ID = "org.zarp2.Zarp2"
-WARNING_WIDTH = 292
-OPTIONS_WIDTH = 186
+WARNING_WIDTH = OPTIONS_WIDTH = None  # from the templates, set by use_layout
+
+
+def use_layout(tables):
+    global WARNING_WIDTH, OPTIONS_WIDTH
+    WARNING_WIDTH = tables.dialog("IDD_WARNING").width
+    OPTIONS_WIDTH = tables.dialog("IDD_OPTIONS").width
+
+
 NO_WARNING = {"Preferences": {"Disable warning": "1"}}
 
 

@@ -20,37 +20,46 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xharness import Failure, Session, check, close_to, wait_until  # noqa: E402
 from zarp2_screen import (START, Dialog, MainWindow, count_pieces, is_crisp,  # noqa: E402
                           visible_windows)
+import desktop_scenarios  # noqa: E402
+import game_tables  # noqa: E402
 from desktop_scenarios import DESKTOP_SCENARIOS  # noqa: E402
 
-# Dialog layouts in dialog units: (x, y, width, height) from the dialog's lower-left corner.
-WARNING_WIDTH = 292
-WARNING_CHECK = (34, 15, 95, 10)
-WARNING_OK = (188, 10, 43, 20)
+# Dialog layouts in dialog units: (x, y, width, height) from the dialog's lower-left corner, as
+# the templates give them; use_layout fills them in from the build's game_tables.json.
+def use_layout(tables):
+    warning, options = tables.dialog("IDD_WARNING"), tables.dialog("IDD_OPTIONS")
+    about, instructions = tables.dialog("IDD_ABOUT"), tables.dialog("IDD_INSTRUCTIONS")
+    winner, splash = tables.dialog("IDD_BLUE_WINS"), tables.dialog("IDD_SPLASH")
+    levels = tables.strength_rects()
+    globals().update(
+        WARNING_WIDTH=warning.width,
+        WARNING_CHECK=warning.rect("IDC_DISABLE_WARNING"),
+        WARNING_OK=warning.rect("DID_OK"),
+        OPTIONS_WIDTH=options.width,
+        RED_FIRST=options.rect("IDC_RED_FIRST"),
+        OPTIONS_OK=options.rect("DID_OK"),
+        OPTIONS_CANCEL=options.rect("DID_CANCEL"),
+        TWO_PLAYERS=options.rect("IDC_TWO_PLAYERS"),
+        ONE_PLAYER=options.rect("IDC_ONE_PLAYER"),
+        LEVELS=levels,
+        BEGINNER=levels[0],
+        INTERMEDIATE=levels[1],
+        EXPERT=levels[2],
+        IMPOSSIBLE=levels[-1],
+        ABOUT_WIDTH=about.width,
+        ABOUT_OK=about.rect("DID_OK"),
+        INSTRUCTIONS_WIDTH=instructions.width,
+        INSTRUCTIONS_OK=instructions.rect("DID_OK"),
+        WINNER_WIDTH=winner.width,
+        WINNER_NEW_GAME=winner.rect("IDC_NEW_GAME"),
+        WINNER_QUIT=winner.rect("IDC_QUIT"),
+        WINNER_PICTURE=winner.rect_of_class("#5"),
+        SPLASH_WIDTH=splash.width,
+        SPLASH_PICTURE=splash.rect_of_class("#5"),
+        STRENGTH_NAMES=[s["name"] for s in tables.strengths],
+    )
+    desktop_scenarios.use_layout(tables)
 
-OPTIONS_WIDTH = 186
-RED_FIRST = (12, 43, 66, 10)
-OPTIONS_OK = (19, 4, 43, 20)
-OPTIONS_CANCEL = (120, 4, 43, 20)
-TWO_PLAYERS = (13, 72, 72, 10)
-ONE_PLAYER = (13, 84, 71, 10)
-BEGINNER = (107, 82, 50, 10)
-INTERMEDIATE = (107, 67, 68, 10)
-EXPERT = (108, 52, 50, 10)
-IMPOSSIBLE = (108, 37, 58, 10)
-LEVELS = [BEGINNER, INTERMEDIATE, EXPERT, IMPOSSIBLE]
-
-ABOUT_WIDTH = 242
-ABOUT_OK = (105, 3, 43, 20)
-INSTRUCTIONS_WIDTH = 286
-INSTRUCTIONS_OK = (119, 4, 43, 20)
-
-WINNER_WIDTH = 155
-WINNER_NEW_GAME = (14, 8, 51, 14)
-WINNER_QUIT = (86, 8, 51, 14)
-WINNER_PICTURE = (9, 34, 136, 52)
-
-SPLASH_WIDTH = 381
-SPLASH_PICTURE = (11, 6, 358, 152)
 
 NO_WARNING = {"Preferences": {"Disable warning": "1"}}
 
@@ -386,7 +395,7 @@ def one_player_games_at_each_strength(session, options):
     whose title must match the pieces on the board; New Game then shows the start board."""
     notice_title = "No More Moves"
     titles = {"B": "Blue Wins!!!!!!", "R": "Red Wins!!!!!!", "=": "Nobody Wins :("}
-    for level in "0123":
+    for level in (str(i) for i in range(len(LEVELS))):
         game = session.start(profile={"Options": {"Number": "1", "Level": level, "Who's first": "0"},
                                       "Preferences": {"Disable warning": "1"}})
         main = MainWindow(game)
@@ -676,6 +685,7 @@ def main():
     parser.add_argument("--artifacts", help="where to leave screenshots of the windows and of a failure")
     parser.add_argument("--screenshots", help="where to write the README's screenshots")
     parser.add_argument("--list", action="store_true", help="name the scenarios")
+    parser.add_argument("--tables", help="the build's game_tables.json (by default beside the build's ui/)")
     options = parser.parse_args()
     if options.list:
         print("\n".join(sorted(SCENARIOS)))
@@ -685,6 +695,7 @@ def main():
     executable = os.path.abspath(options.exe)
     if not os.access(executable, os.X_OK):
         parser.error("not an executable: " + executable)
+    use_layout(game_tables.load(options.tables or game_tables.default_path(executable)))
     settings = dict(width=1920, height=1080, dpi=96)
     settings.update(SESSIONS.get(options.scenario, {}))
     try:

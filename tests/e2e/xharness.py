@@ -92,13 +92,14 @@ def wait_until(what, probe, patience=PATIENCE, interval=0.05):
 class XServer:
     """A private Xvfb on a free display, stopped when the scenario ends."""
 
-    def __init__(self, width=1920, height=1080, dpi=96):
+    def __init__(self, width=1920, height=1080, dpi=96, display=None):
+        """`display` asks for that display number (":40") instead of the first free one."""
         require_programs("Xvfb", "xdotool", "xwd", "xwininfo")
         self.width, self.height, self.dpi = width, height, dpi
         self.window_manager = None
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (width, height),
+            ["Xvfb"] + ([display] if display else []) + ["-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (width, height),
              "-dpi", str(dpi), "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=_die_with_parent)
@@ -385,13 +386,14 @@ class Session:
     """A scenario's X server and working directory; cleans up whatever happens."""
 
     def __init__(self, executable, width=1920, height=1080, dpi=96, keep=None,
-                 window_manager=False, env=None):
+                 window_manager=False, env=None, display=None):
         self.executable = executable
         self.size = (width, height, dpi)
         self.keep = keep
         self.games = []
         self.with_window_manager = window_manager
         self.extra_env = env or {}
+        self.display = display
 
     def __enter__(self):
         if self.keep:
@@ -400,7 +402,7 @@ class Session:
                 os.remove(os.path.join(self.keep, "failure.png"))
             except FileNotFoundError:
                 pass
-        self.server = XServer(*self.size)
+        self.server = XServer(*self.size, display=self.display)
         self.server.env.update(self.extra_env)
         self.workdir = tempfile.mkdtemp(prefix="zarp2-e2e-")
         self.wm_home = tempfile.mkdtemp(prefix="zarp2-e2e-wm-")

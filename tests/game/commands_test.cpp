@@ -1,6 +1,7 @@
 // Commands and the computer: a one-player game's single reply, and F2, F9, Alt+F4, Alt+O, F1
 // through the accelerator table.
 #include "game_harness.h"
+#include "ai/search.h"
 
 #include <cstring>
 
@@ -39,10 +40,13 @@ TEST_F(CommandsTest, BluesMoveIsFollowedByExactlyOneComputerMove) {
                 if (!startCorner && !blueBefore && board[x][y].owner == SIDE_RED) placed++;
             }
         }
-        // One clone (a new piece, nothing vacated) or one jump (a new piece, one vacated).
+        // One clone: a new piece, nothing vacated. The Beginner's answer is always the same,
+        // from the top right corner to (5, 1), with one draw of the generator.
         EXPECT_EQ(placed, 1);
-        EXPECT_LE(vacated, 1);
-        EXPECT_EQ(game.blueCount + game.redCount, 5 + (vacated == 0 ? 1 : 0));
+        EXPECT_EQ(vacated, 0);
+        EXPECT_EQ(board[5][1].owner, SIDE_RED);
+        EXPECT_EQ(game.blueCount + game.redCount, 6);
+        EXPECT_EQ(randomState, 22695478u);
         *afterBlue = copyBoard();
         // Every cell on screen shows the board, the computer's piece included.
         for (int x = 0; x < 7; x++) {
@@ -68,10 +72,15 @@ TEST_F(CommandsTest, RedFirstInAOnePlayerGameLetsTheComputerOpen) {
     presetSettings(1, true);
     passSplash();
     then([] {
+        // The Beginner's opening is always the same: a clone from the top right corner, one
+        // step towards the middle, chosen among its ties with one draw of the generator.
         EXPECT_EQ(game.turn, SIDE_BLUE);
-        EXPECT_EQ(game.redCount > 2 || board[6][0].owner != SIDE_RED || board[0][6].owner != SIDE_RED,
-                  true)
-            << "Red has moved";
+        EXPECT_EQ(board[6][0].owner, SIDE_RED);
+        EXPECT_EQ(board[5][1].owner, SIDE_RED);
+        EXPECT_EQ(board[0][6].owner, SIDE_RED);
+        EXPECT_EQ(game.redCount, 3);
+        EXPECT_EQ(game.blueCount, 2);
+        EXPECT_EQ(randomState, 22695478u) << "one draw from the start state";
     });
     runGame();
 }

@@ -175,3 +175,10 @@ void GameTest::expectPanelText(double factor, const char* text, LONG colour) con
 }
 
 void GameTest::spyOnMessages(pm::MessageSpy spy) { pm::windowManager()->setSpy(std::move(spy)); }
+
+void GameTest::recordMessages() {
+    recorded_.clear();
+    spyOnMessages([this](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, pm::Delivery delivery) {
+        recorded_.push_back(spy::Entry{hwnd, msg, delivery == pm::Delivery::Sent, mp1, mp2});
+    });
+}

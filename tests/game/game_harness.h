@@ -7,6 +7,7 @@
 #include "core/board.h"
 #include "pm.h"
 #include "resources/ids.h"
+#include "tests/support/message_sequence.h"
 #include "ui/mainwnd.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Colours of the board pictures at the probe points the tests use.
 #define TILE_FACE 0xA0A0A4u       // middle of an empty tile
@@ -79,9 +81,14 @@ protected:
     void expectPanelText(double factor, const char* text, LONG colour) const;
     // Records every message a window procedure receives from now on.
     void spyOnMessages(pm::MessageSpy spy);
+    // Logs every message from now on into recorded(), in the form that spy::sequenceIs and
+    // spy::containsInOrder compare against a table (the platform tests' matcher).
+    void recordMessages();
+    const std::vector<spy::Entry>& recorded() const { return recorded_; }
 
 private:
     std::unique_ptr<pm::HeadlessDriver> driver_;
+    std::vector<spy::Entry> recorded_;
     std::string oldDirectory_;
     std::string directory_;
 };

@@ -1,6 +1,8 @@
 // The Player Options dialog: check and enable states from the game's settings, the buttons that
 // never check themselves, OK storing all three keys, Cancel storing nothing, and the focus.
 #include "game_harness.h"
+#include "ai/search.h"
+#include "resources/strengths.h"
 
 namespace {
 
@@ -15,11 +17,11 @@ protected:
         then([this] { driver().typeChar('o', KC_ALT); });
     }
     void expectLevelsEnabled(bool on) const {
-        for (ULONG id = IDC_BEGINNER; id <= IDC_IMPOSSIBLE; id++)
+        for (ULONG id = FIRST_STRENGTH_ID; id <= LAST_STRENGTH_ID; id++)
             EXPECT_EQ(enabled(id), on) << "level button " << id;
     }
     void expectOnlyLevelChecked(ULONG checkedId) const {
-        for (ULONG id = IDC_BEGINNER; id <= IDC_IMPOSSIBLE; id++)
+        for (ULONG id = FIRST_STRENGTH_ID; id <= LAST_STRENGTH_ID; id++)
             EXPECT_EQ(checked(id), id == checkedId) << "level button " << id;
     }
 };
@@ -135,7 +137,7 @@ TEST_F(OptionsDialogTest, CancelAndOtherCommandsChangeNothing) {
 }
 
 TEST_F(OptionsDialogTest, FocusStaysOnTheDialogForImpossibleOnlyAndGoesToRedMakesOtherwise) {
-    for (int level = 0; level <= 3; level++) {
+    for (int level = 0; level < STRENGTH_COUNT; level++) {
         SCOPED_TRACE(level);
         restartProgram();
         presetSettings(1, false, level);
@@ -144,9 +146,10 @@ TEST_F(OptionsDialogTest, FocusStaysOnTheDialogForImpossibleOnlyAndGoesToRedMake
         then([this, level] {
             ASSERT_NE(options(), NULLHANDLE);
             expectLevelsEnabled(true);
-            expectOnlyLevelChecked(IDC_BEGINNER + level);
-            const HWND expected =
-                level == 3 ? options() : WinWindowFromID(options(), IDC_RED_FIRST);
+            expectOnlyLevelChecked(STRENGTHS[level].controlId);
+            const HWND expected = level == STRENGTH_COUNT - 1
+                                      ? options()
+                                      : WinWindowFromID(options(), IDC_RED_FIRST);
             EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), expected);
             driver().key(VK_ESC);
         });
@@ -166,9 +169,10 @@ TEST_F(OptionsDialogTest, SwitchingToOnePlayerWhileRedIsToMoveLetsTheComputerMov
     then([this] { driver().clickControl(options(), DID_OK); });
     then([] {
         EXPECT_EQ(game.turn, SIDE_BLUE);
-        EXPECT_TRUE(game.redCount == 3 || board[6][0].owner == SIDE_NONE ||
-                    board[0][6].owner == SIDE_NONE)
-            << "Red has moved";
+        // The Beginner's move, as in any opening of Red's: a clone to (5, 1).
+        EXPECT_EQ(board[5][1].owner, SIDE_RED);
+        EXPECT_EQ(game.redCount, 3);
+        EXPECT_EQ(randomState, 22695478u) << "one draw from the start state";
     });
     runGame();
 }

@@ -2,6 +2,7 @@
 // only after the dialog has closed, no second winner dialog when one is moved, one notice per
 // pass, and Cancel (Esc) leaving every message dialog open.
 #include "game_harness.h"
+#include "tests/support/result_cases.h"
 
 #include <map>
 
@@ -32,27 +33,9 @@ const char* const walledInRed[7] = {"RBB....", "BBB....", "BBB....", ".......",
 const char* const loneRed[7] = {"R......", ".......", ".......", ".......",
                                 ".......", ".......", "......."};
 
-struct ResultCase {
-    const char* rows[7];
-    const char* title;
-};
-
 TEST_F(ResultDialogsTest, TheWinnerDialogMatchesTheCounts) {
-    const ResultCase cases[] = {
-        {{"B......", ".......", ".......", ".......", ".......", ".......", "......."},
-         "Blue Wins!!!!!!"},
-        {{"R......", ".......", ".......", ".......", ".......", ".......", "R......"},
-         "Red Wins!!!!!!"},
-        {{".......", ".......", ".......", ".......", ".......", ".......", "......."},
-         "Nobody Wins :("},
-        // Full boards: 25 against 24 either way.
-        {{"BBBBBBB", "BBBBBBB", "BBBBBBB", "BBBBRRR", "RRRRRRR", "RRRRRRR", "RRRRRRR"},
-         "Blue Wins!!!!!!"},
-        {{"RRRRRRR", "RRRRRRR", "RRRRRRR", "RRRRBBB", "BBBBBBB", "BBBBBBB", "BBBBBBB"},
-         "Red Wins!!!!!!"},
-    };
-    for (const ResultCase& c : cases) {
-        SCOPED_TRACE(c.title);
+    for (const ResultCase& c : RESULT_CASES) {
+        SCOPED_TRACE(c.name);
         restartProgram();
         presetSettings(2);
         passSplash();
@@ -113,6 +96,40 @@ TEST_F(ResultDialogsTest, NewGameResetsTheBoardOnlyAfterTheDialogHasClosed) {
         EXPECT_STREQ(lookName(cellLook(6, 6)), lookName(CellLook::Blue));
     });
     runGame();
+}
+
+// Each button of a winner dialog: the dialog is destroyed, and then the client hears the one
+// menu command the button stands for.
+TEST_F(ResultDialogsTest, TheWinnersButtonsReachTheClientAfterTheDialogIsGone) {
+    struct ButtonCase {
+        ULONG button;
+        USHORT command;
+    };
+    for (const ButtonCase c : {ButtonCase{IDC_NEW_GAME, IDM_NEWGAME}, ButtonCase{IDC_QUIT, IDM_QUIT}}) {
+        SCOPED_TRACE(c.button);
+        restartProgram();
+        presetSettings(2);
+        passSplash();
+        then([this] { setPosition(loneRed); });
+        HWND winner = NULLHANDLE, mainClient = NULLHANDLE;
+        then([this, &winner, &mainClient, c] {
+            winner = driver().topDialog();
+            mainClient = client();
+            ASSERT_EQ(topDialogTitle(), "Red Wins!!!!!!");
+            recordMessages();
+            driver().clickControl(winner, c.button);
+        });
+        runGame();
+        EXPECT_TRUE(spy::containsInOrder(recorded(),
+                                         {{winner, WM_DESTROY, true, 0, 0},
+                                          {mainClient, WM_COMMAND, false, MPFROMSHORT(c.command), spy::ANY}},
+                                         {"the dialog is destroyed", "then the command comes"}));
+        int commands = 0;
+        for (const spy::Entry& e : recorded())
+            if (e.msg == WM_COMMAND && SHORT1FROMMP(e.mp1) == c.command)
+                commands++;
+        EXPECT_EQ(commands, 1);
+    }
 }
 
 TEST_F(ResultDialogsTest, QuitClosesTheDialogAndThenTheProgram) {

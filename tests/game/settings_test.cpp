@@ -3,6 +3,7 @@
 #include "core/board.h"
 #include "dialogs/dialogs.h"
 #include "pmshl.h"
+#include "resources/strengths.h"
 #include "ui/mainwnd.h"
 #include "test_system.h"
 
@@ -210,18 +211,28 @@ TEST_F(Settings, EveryValueWrittenIsOneCharacter)
 
 TEST_F(Settings, SavedSettingsComeBackAtTheNextStart)
 {
-    game.redMovesFirst = 1;
-    game.level = 2;
-    game.playerCount = 1;
-    game.warningDisabled = 1;
-    saveOptions();
-    saveWarningPreference();
-    resetProgramState();
-    loadSettings();
-    EXPECT_EQ(game.redMovesFirst, 1);
-    EXPECT_EQ(game.level, 2);
-    EXPECT_EQ(game.playerCount, 1);
-    EXPECT_EQ(game.warningDisabled, 1);
+    // Every strength with every value of the other three settings.
+    for (int16_t level = 0; level < STRENGTH_COUNT; level++)
+        for (int16_t players = 1; players <= 2; players++)
+            for (int16_t redFirst = 0; redFirst <= 1; redFirst++)
+                for (int16_t warningOff = 0; warningOff <= 1; warningOff++) {
+                    SCOPED_TRACE(testing::Message() << "level " << level << " players " << players
+                                                    << " red first " << redFirst << " warning off "
+                                                    << warningOff);
+                    resetProgramState();
+                    game.redMovesFirst = redFirst;
+                    game.level = level;
+                    game.playerCount = players;
+                    game.warningDisabled = warningOff;
+                    saveOptions();
+                    saveWarningPreference();
+                    resetProgramState();
+                    loadSettings();
+                    EXPECT_EQ(game.redMovesFirst, redFirst);
+                    EXPECT_EQ(game.level, level);
+                    EXPECT_EQ(game.playerCount, players);
+                    EXPECT_EQ(game.warningDisabled, warningOff);
+                }
 }
 
 TEST_F(Settings, WarningPreferenceKeepsTheOptionsAndOtherKeys)

@@ -1,6 +1,10 @@
 // The start-up dialogs: the splash closes at its second tick, and the warning stores its check
 // box on OK only, so that a checked box keeps it away at the next start.
 #include "game_harness.h"
+#include "gpi/image.h"
+#include "resources/game_resources.h"
+
+#include <optional>
 
 #include <vector>
 
@@ -52,27 +56,28 @@ TEST_F(StartupDialogsTest, SplashClosesAtItsSecondTickAndNotBefore) {
     runGame();
 }
 
-TEST_F(StartupDialogsTest, SplashShowsItsPicture) {
+TEST_F(StartupDialogsTest, SplashShowsItsPictureWholeInTheMiddle) {
+    const std::optional<pm::Image> expected = pm::decodeBmp(resource_splash, resource_splash_size);
+    ASSERT_TRUE(expected.has_value());
     presetSettings(2);
-    then([this] {
+    then([this, &expected] {
         HWND splash = driver().topDialog();
         ASSERT_NE(splash, NULLHANDLE);
-        // The picture's raised edge: white at its top left, dark grey at its bottom right,
-        // and the light grey face in between.
         HWND picture = WinWindowFromID(splash, 101);
         ASSERT_NE(picture, NULLHANDLE);
         RECTL r;
         WinQueryWindowRect(picture, &r);
-        int white = 0, face = 0;
-        for (int x = 0; x < r.xRight; x += 4) {
-            for (int y = 0; y < r.yTop; y += 4) {
-                const uint32_t p = driver().pixel(picture, x, y);
-                white += p == 0xFFFFFF;
-                face += p == 0xC0C0C0;
-            }
-        }
-        EXPECT_GT(face, white) << "mostly the light grey face";
-        EXPECT_GT(white, 0);
+        ASSERT_GE(r.xRight, expected->width);
+        ASSERT_GE(r.yTop, expected->height);
+        // Pixel for pixel the resource's picture, centred in the static.
+        const int left = (r.xRight - expected->width) / 2;
+        const int bottom = (r.yTop - expected->height) / 2;
+        int differing = 0;
+        for (int y = 0; y < expected->height; y++)
+            for (int x = 0; x < expected->width; x++)
+                differing += driver().pixel(picture, left + x, bottom + y) !=
+                             (expected->at(x, expected->height - 1 - y) & 0xFFFFFF);
+        EXPECT_EQ(differing, 0) << "pixels unlike the splash picture";
         driver().advance(4000);
     });
     runGame();

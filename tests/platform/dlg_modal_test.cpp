@@ -1,6 +1,7 @@
 // The modal dialog: WM_INITDLG, focus, the owner disabled and still served during the loop,
 // dismissal (of live dialogs only), nesting, WM_QUIT, placement, close box and moves.
 #include "dlg_fixture.h"
+#include "tests/support/message_sequence.h"
 #include "win/window_manager.h"
 
 #include <gtest/gtest.h>
@@ -238,12 +239,7 @@ namespace {
 TEST(ModalSequence, CreateInitFocusShowDisableThenEnableDestroy) {
     resetWorld();
     pm::HeadlessDriver driver;
-    struct Entry {
-        HWND hwnd;
-        ULONG msg;
-        MPARAM mp1, mp2;
-    };
-    std::vector<Entry> log;
+    std::vector<spy::Entry> log;
     HWND check = NULLHANDLE, dialog = NULLHANDLE;
     driver.then([&] {
         dialog = world().dialog;
@@ -253,41 +249,33 @@ TEST(ModalSequence, CreateInitFocusShowDisableThenEnableDestroy) {
     driver.then([&] { driver.clickControl(world().dialog, DID_OK); });
     driver.run([&] {
         return withOwner([&](HWND client) {
-            pm::windowManager()->setSpy([&](HWND h, ULONG m, MPARAM a, MPARAM b, pm::Delivery) {
-                log.push_back(Entry{h, m, a, b});
-            });
-            WinDlgBox(HWND_DESKTOP, client, TestDlgProc, NULLHANDLE, kTestDialog, nullptr);
-            pm::windowManager()->setSpy(nullptr);
+            {
+                spy::Recorder recorder;
+                WinDlgBox(HWND_DESKTOP, client, TestDlgProc, NULLHANDLE, kTestDialog, nullptr);
+                log = recorder.entries();
+            }
         });
     });
     ASSERT_EQ(driver.error(), "");
     const HWND owner = world().frame;
-    struct Expected {
-        HWND hwnd;
-        ULONG msg;
-        MPARAM mp1; // -1: any
-        const char* what;
-    };
-    const Expected expected[] = {
-        {dialog, WM_CREATE, -1, "the dialog window is made"},
-        {check, WM_CREATE, -1, "then its controls"},
-        {dialog, WM_INITDLG, -1, "then WM_INITDLG"},
-        {check, WM_SETFOCUS, -1, "then the first tab stop takes the focus"},
-        {dialog, WM_SHOW, TRUE, "then the dialog appears"},
-        {owner, WM_ENABLE, FALSE, "and its owner is disabled"},
-        {dialog, WM_COMMAND, DID_CANCEL, "Esc"},
-        {dialog, WM_SHOW, FALSE, "dismissal hides the dialog"},
-        {owner, WM_ENABLE, TRUE, "the owner is enabled again"},
-        {dialog, WM_DESTROY, -1, "and the dialog is destroyed"},
-    };
-    size_t at = 0;
-    for (const Expected& e : expected) {
-        while (at < log.size() &&
-               !(log[at].hwnd == e.hwnd && log[at].msg == e.msg && (e.mp1 == -1 || log[at].mp1 == e.mp1)))
-            ++at;
-        ASSERT_LT(at, log.size()) << "missing or out of order: " << e.what;
-        ++at;
-    }
+    EXPECT_TRUE(spy::containsInOrder(
+        log,
+        {
+            {dialog, WM_CREATE, true},
+            {check, WM_CREATE, true},
+            {dialog, WM_INITDLG, true, MPFROMHWND(check), 0},
+            {check, WM_SETFOCUS, true, spy::ANY, TRUE},
+            {dialog, WM_SHOW, true, TRUE, 0},
+            {owner, WM_ENABLE, true, FALSE, 0},
+            {dialog, WM_COMMAND, false, MPFROMSHORT(DID_CANCEL), spy::ANY},
+            {dialog, WM_SHOW, true, FALSE, 0},
+            {owner, WM_ENABLE, true, TRUE, 0},
+            {dialog, WM_DESTROY, true, 0, 0},
+        },
+        {"the dialog window is made", "then its controls", "then WM_INITDLG",
+         "then the first tab stop takes the focus", "then the dialog appears",
+         "and its owner is disabled", "Esc", "dismissal hides the dialog",
+         "the owner is enabled again", "and the dialog is destroyed"}));
 }
 
 } // namespace

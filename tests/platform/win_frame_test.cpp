@@ -132,9 +132,10 @@ TEST_F(FrameTest, EraseBackgroundGivesExactlyOneMoreClientPaint) {
         WinInvalidateRect(frame, nullptr, FALSE); // the frame alone
     });
     driver.then([&] {
-        std::vector<Entry> seen = spy::only({WM_ERASEBACKGROUND, WM_PAINT});
-        std::vector<Entry> expected{{client, WM_ERASEBACKGROUND, true, 0, 0}, {client, WM_PAINT, false, 0, 0}};
-        EXPECT_EQ(seen, expected);
+        // The erase carries the presentation space and the area: any values, but one each.
+        EXPECT_TRUE(spy::sequenceIs(spy::only({WM_ERASEBACKGROUND, WM_PAINT}),
+                                    {{client, WM_ERASEBACKGROUND, true, spy::ANY, spy::ANY},
+                                     {client, WM_PAINT, false, 0, 0}}));
         // The client did not paint: the frame's fill shows, in the window colour.
         EXPECT_EQ(driver.pixel(client, 10, 10), 0xFFFFFFu);
         EXPECT_EQ(driver.pixel(client, 539, 345), 0xFFFFFFu);

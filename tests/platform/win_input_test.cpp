@@ -188,10 +188,10 @@ TEST_F(InputTest, FocusPingPongEndsAndAThirdWindowCanStillTakeTheFocus) {
         spy::log().clear();
         EXPECT_TRUE(WinSetFocus(HWND_DESKTOP, b));
         EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), b);
-        std::vector<Entry> expected{{a, WM_SETFOCUS, true, 0, 0}, {b, WM_SETFOCUS, true, 0, 0}};
-        EXPECT_EQ(spy::only({WM_SETFOCUS}), expected);
-        EXPECT_EQ(spy::log()[0].mp2, FALSE);
-        EXPECT_EQ(spy::log()[1].mp2, TRUE);
+        // Each hears the other window, and whether it gains or loses the focus.
+        EXPECT_TRUE(spy::sequenceIs(spy::only({WM_SETFOCUS}),
+                                    {{a, WM_SETFOCUS, true, MPFROMHWND(b), FALSE},
+                                     {b, WM_SETFOCUS, true, MPFROMHWND(a), TRUE}}));
         EXPECT_TRUE(WinSetFocus(HWND_DESKTOP, c));
         EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), c);
     });

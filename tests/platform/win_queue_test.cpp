@@ -44,13 +44,16 @@ TEST_F(QueueTest, PostedBeforeInputBeforePaintBeforeTimer) {
     std::vector<Entry> dispatched;
     for (const Entry& e : spy::log())
         if (!e.sent) dispatched.push_back(e);
-    std::vector<Entry> expected = {
-        {window, WM_USER, false, 0, 0},        {window, WM_USER + 1, false, 0, 0},
-        {window, WM_MOUSEMOVE, false, 0, 0},   {window, WM_BUTTON1DOWN, false, 0, 0},
-        {window, WM_BUTTON1UP, false, 0, 0},   {window, WM_PAINT, false, 0, 0},
-        {window, WM_TIMER, false, 0, 0},
-    };
-    EXPECT_EQ(dispatched, expected);
+    const MPARAM at = MPFROM2SHORT(20, 30);
+    EXPECT_TRUE(spy::sequenceIs(dispatched, {
+                                                {window, WM_USER, false, MPFROMSHORT(1), 0},
+                                                {window, WM_USER + 1, false, 0, 0},
+                                                {window, WM_MOUSEMOVE, false, at, spy::ANY},
+                                                {window, WM_BUTTON1DOWN, false, at, spy::ANY},
+                                                {window, WM_BUTTON1UP, false, at, spy::ANY},
+                                                {window, WM_PAINT, false, 0, 0},
+                                                {window, WM_TIMER, false, MPFROMSHORT(7), 0},
+                                            }));
 }
 
 TEST_F(QueueTest, PointerMessagesCarryWindowCoordinatesFromTheLowerLeft) {
@@ -210,8 +213,8 @@ TEST_F(QueueTest, WmQuitEndsTheLoopAndSentMessagesAreToldFromPosted) {
     driver.then([&] { WinPostMsg(window, WM_QUIT, MPVOID, MPVOID); });
     driver.then([&] { ADD_FAILURE() << "the loop went on after WM_QUIT"; });
     runWithWindow();
-    std::vector<Entry> expected{{window, WM_USER, true, 0, 0}, {window, WM_USER + 2, false, 0, 0}};
-    EXPECT_EQ(spy::only({WM_USER, WM_USER + 2}), expected);
+    EXPECT_TRUE(spy::sequenceIs(spy::only({WM_USER, WM_USER + 2}),
+                                {{window, WM_USER, true, 0, 0}, {window, WM_USER + 2, false, 0, 0}}));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "testing/headless_driver.h"
 #include "pm.h"
+#include "tests/support/message_sequence.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,6 @@
 #include <vector>
 
 namespace spy {
-
-struct Entry {
-    HWND hwnd;
-    ULONG msg;
-    bool sent;
-    MPARAM mp1;
-    MPARAM mp2;
-    bool operator==(const Entry& o) const { return hwnd == o.hwnd && msg == o.msg && sent == o.sent; }
-};
 
 inline std::vector<Entry>& log() {
     static std::vector<Entry> entries;

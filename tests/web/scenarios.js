@@ -10,17 +10,31 @@ const SITE = path.resolve(process.env.ZARP2_SITE || path.join(__dirname, '../../
 const CHROMIUM = process.env.ZARP2_CHROMIUM || '/usr/bin/chromium';
 const START = ['B.....R', '.......', '.......', '.......', '.......', '.......', 'R.....B'];
 
-// Dialog layouts in dialog units (x, y, width, height) from the dialog's lower-left corner.
-const WARNING_CHECK = [34, 15, 95, 10];
-const WARNING_OK = [188, 10, 43, 20];
-const OPTIONS_OK = [19, 4, 43, 20];
-const RED_FIRST = [12, 43, 66, 10];
-const TWO_PLAYERS = [13, 72, 72, 10];
-const ONE_PLAYER = [13, 84, 71, 10];
-const LEVELS = [[107, 82, 50, 10], [107, 67, 68, 10], [108, 52, 50, 10], [108, 37, 58, 10]];
-const IMPOSSIBLE = LEVELS[3];
-const ABOUT_TITLE_LINE = [50, 184, 164, 16];
-const SPLASH_PICTURE = [11, 6, 358, 152];
+// Dialog layouts in dialog units (x, y, width, height) from the dialog's lower-left corner, as
+// the templates give them: read from the game_tables.json that the build writes beside the site.
+const TABLES = JSON.parse(require('fs').readFileSync(
+  process.env.ZARP2_GAME_TABLES || path.join(SITE, '../game_tables.json'), 'utf8'));
+function dialogLayout(idName) {
+  const dialog = TABLES.dialogs.find((d) => d.id === TABLES.ids[idName]);
+  return (key) => {
+    const id = typeof key === 'number' ? key : TABLES.ids[key];
+    const found = dialog.controls.filter((c) => c.id === id);
+    if (found.length !== 1) throw new Error(`${dialog.title} has ${found.length} controls ${key}`);
+    return [found[0].x, found[0].y, found[0].cx, found[0].cy];
+  };
+}
+const warning = dialogLayout('IDD_WARNING');
+const options = dialogLayout('IDD_OPTIONS');
+const WARNING_CHECK = warning('IDC_DISABLE_WARNING');
+const WARNING_OK = warning('DID_OK');
+const OPTIONS_OK = options('DID_OK');
+const RED_FIRST = options('IDC_RED_FIRST');
+const TWO_PLAYERS = options('IDC_TWO_PLAYERS');
+const ONE_PLAYER = options('IDC_ONE_PLAYER');
+const LEVELS = TABLES.strengths.map((s) => options(s.controlId));
+const IMPOSSIBLE = LEVELS[LEVELS.length - 1];
+const ABOUT_TITLE_LINE = dialogLayout('IDD_ABOUT')(101); // the "Zarp/2 v1.02" line
+const SPLASH_PICTURE = dialogLayout('IDD_SPLASH')(101);  // its one picture
 
 class Failure extends Error {}
 function check(condition, message) { if (!condition) throw new Failure(message); }

@@ -1,5 +1,5 @@
 // A static file server for the site on 127.0.0.1 and a free port (ZARP2_WEB_PORT picks one),
-// with the headers a host should send (README, "Hosting the site"): the build's hashed files
+// with the headers a host should send (docs/web.md, "Hosting the site"): the build's hashed files
 // kept for good, the rest checked at every load, compressed copies where the browser takes them. Tests may point it at another build
 // (server.site) or make it hang (server.hanging).
 'use strict';
