@@ -15,7 +15,7 @@ build_packages=(
 test_packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-dev clang-format
-  xvfb xdotool x11-apps x11-utils python3 openbox weston
+  xvfb xdotool x11-apps x11-utils python3 openbox xfwm4 dbus-daemon weston wmctrl util-linux
   desktop-file-utils appstream mandoc lintian dpkg-dev
 )
 # The source tarball (git archive), the Debian source package and its checks, the RPM and its

@@ -7,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-build}"
 # The packages of the test set whose programs a packager's machine lacks.
-tool_packages=(xvfb xdotool x11-apps x11-utils openbox weston desktop-file-utils appstream mandoc lintian)
+tool_packages=(xvfb xdotool x11-apps x11-utils openbox xfwm4 wmctrl weston desktop-file-utils appstream mandoc lintian)
 shim=$(mktemp -d "${TMPDIR:-/tmp}/zarp2-packager-path-XXXXXX")
 trap 'rm -rf "$shim"' EXIT
 left_out=$(dpkg -L "${tool_packages[@]}" 2>/dev/null | grep -E '^/(usr/)?s?bin/' | xargs -r -n1 basename | sort -u)

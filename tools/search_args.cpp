@@ -1,6 +1,7 @@
 // zarp2-search's command line: the parsing of DEPTH SIDE STATE BOARD and the options.
 #include "search_args.h"
 
+#include "app/printable.h"
 #include "resources/strengths.h"
 
 #include <string_view>
@@ -81,21 +82,10 @@ std::string searchUsage()
 std::string quotedForMessage(std::string_view text)
 {
     constexpr size_t shown = 40; // characters of the quoted text, escapes included
-    static const char hex[] = "0123456789abcdef";
     std::string out = "'";
     size_t i = 0;
-    for (; i < text.size() && out.size() <= shown; i++) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c >= 0x7F) {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
+    for (; i < text.size() && out.size() <= shown; i++)
+        out += zarp2::app::printable(text.substr(i, 1));
     out += "'";
     if (i < text.size())
         out += "...";

@@ -7,6 +7,7 @@
 
 #include "app/user_folders.h"
 
+#include "app/printable.h"
 #include "zarp2_version.h"
 
 namespace zarp2::app {
@@ -56,12 +57,12 @@ int enterProfileDir(const CommandLine& line, std::FILE* err) {
         if (folder.path.empty()) return fail(err, "--xdg-profile: " + folder.unusable);
         dir = folder.path;
         if (!makeSettingsFolder(dir))
-            return fail(err, "cannot make the settings folder " + dir + ": " + lastSystemError());
+            return fail(err, "cannot make the settings folder " + printable(dir) + ": " + lastSystemError());
     }
     if (dir.empty()) return kPlay;
-    if (!isDirectory(dir)) return fail(err, "the settings folder " + dir + " is not a directory");
+    if (!isDirectory(dir)) return fail(err, "the settings folder " + printable(dir) + " is not a directory");
     if (!enterDirectory(dir))
-        return fail(err, "cannot enter the settings folder " + dir + ": " + lastSystemError());
+        return fail(err, "cannot enter the settings folder " + printable(dir) + ": " + lastSystemError());
     return kPlay;
 }
 
@@ -93,8 +94,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             if (dir.empty()) return mistake("--profile-dir needs a folder");
             line.profileDir = dir;
         } else {
-            return mistake(arg.starts_with("-") ? "unknown option " + std::string(arg)
-                                                : "unexpected argument " + std::string(arg));
+            return mistake(arg.starts_with("-") ? "unknown option " + printable(arg)
+                                                : "unexpected argument " + printable(arg));
         }
     }
     return line;

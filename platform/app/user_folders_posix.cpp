@@ -32,7 +32,11 @@ bool isDirectory(const std::string& path) {
 namespace {
 
 bool makePrivateDirectory(const std::string& path) {
-    return ::mkdir(path.c_str(), 0700) == 0 || (errno == EEXIST && isDirectory(path));
+    if (::mkdir(path.c_str(), 0700) == 0) return true;
+    if (errno != EEXIST) return false;
+    if (isDirectory(path)) return true;
+    errno = ENOTDIR; // there, but no folder (XDG_CONFIG_HOME=/dev/null): "File exists" says nothing
+    return false;
 }
 
 std::string parentOf(const std::string& path) {

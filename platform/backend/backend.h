@@ -126,6 +126,13 @@ public:
     // keeps its size. The headless back end draws the whole frame itself.
     virtual bool hostDecorations() const { return false; }
 
+    // Where a surface shows a title bar that the platform draws (hostDecorations() false), in
+    // logical pixels from its top-left corner: a drag there is the host's to carry out, since
+    // some hosts (Wayland) move windows only themselves. Zero width: no such bar.
+    virtual void setDragArea(SurfaceId id, int x, int y, int width, int height) {
+        (void)id, (void)x, (void)y, (void)width, (void)height;
+    }
+
 private:
     SurfaceId lastSurface_ = 0;
 };

@@ -28,12 +28,13 @@ HWND topLevelOf(HWND hwnd) {
     return NULLHANDLE;
 }
 
-HWND createControl(HWND dialog, const DialogItemSpec& item) {
+HWND createControl(HWND dialog, const DialogItemSpec& item, const DialogPlacement& place) {
     const PRESPARAMLIST params{item.presParams.data(), static_cast<ULONG>(item.presParams.size())};
     // Each control goes below the ones before it: the first in the template lies on top, and
     // group frames, listed last, lie behind the controls they surround.
     return WinCreateWindow(dialog, item.className.c_str(), item.text.c_str(), item.windowStyle(),
-                           item.x, item.y, item.cx, item.cy, dialog, HWND_BOTTOM, item.id, nullptr,
+                           item.x - place.shiftX, item.y - place.shiftY, item.cx, item.cy, dialog,
+                           HWND_BOTTOM, item.id, nullptr,
                            item.presParams.empty() ? nullptr : const_cast<PRESPARAMLIST*>(&params));
 }
 
@@ -61,7 +62,7 @@ HWND loadDialog(HWND parent, HWND owner, PFNWP proc, const DialogSpec& desc, PVO
     state->focusBefore = focusBefore;
     WinSubclassWindow(dialog, proc ? proc : WinDefDlgProc);
 
-    for (const DialogItemSpec& item : desc.controls) createControl(dialog, item);
+    for (const DialogItemSpec& item : desc.controls) createControl(dialog, item, place);
 
     HWND focusTarget = desc.focusId ? WinWindowFromID(dialog, desc.focusId) : NULLHANDLE;
     if (!focusTarget) focusTarget = firstTabStop(dialog);

@@ -30,6 +30,16 @@ DialogPlacement placeDialog(HWND parent, HWND ownerFrame, const DialogItemSpec& 
         place.x = (screenWidth - place.cx) / 2;
         place.y = (screenHeight - place.cy) / 2;
     }
+    // A dialog larger than the screen (a wide picture on 640 x 480) shows its middle rather
+    // than run off an edge, where a window manager could not bring the rest back.
+    if (screenWidth > 0 && place.cx > screenWidth) {
+        place.shiftX = (place.cx - screenWidth) / 2;
+        place.cx = screenWidth;
+    }
+    if (screenHeight > 0 && place.cy > screenHeight) {
+        place.shiftY = (place.cy - screenHeight) / 2;
+        place.cy = screenHeight;
+    }
     place.x = std::max<LONG>(0, std::min<LONG>(place.x, screenWidth - place.cx));
     place.y = std::max<LONG>(0, std::min<LONG>(place.y, screenHeight - place.cy));
     return place;

@@ -62,13 +62,13 @@ HAB WinInitialize(ULONG) {
     std::unique_ptr<pm::Backend> backend = pm::createBackend();
     std::string error;
     if (!backend || !backend->open(error)) {
-        std::fprintf(stderr, "cannot open a window: %s \xE2\x80\x94 is a display available?\n",
+        std::fprintf(stderr, "zarp2: cannot open a window: %s\n",
                      error.empty() ? "no display back end" : error.c_str());
         std::exit(1);
     }
     std::string fontError;
     if (!pm::initText(fontError)) {
-        std::fprintf(stderr, "cannot start: no usable font (%s)\n", fontError.c_str());
+        std::fprintf(stderr, "zarp2: cannot start: no usable font (%s)\n", fontError.c_str());
         std::exit(1);
     }
     session.start(std::move(backend));

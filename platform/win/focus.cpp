@@ -41,6 +41,7 @@ bool WindowManager::setFocus(HWND hwnd) {
         FlagScope scope(changingFocus_);
         focus_ = hwnd;
         if (newActive != oldActive) {
+            altAlone_ = false;
             active_ = newActive;
             raise(newActive);
             if (find(oldActive)) send(oldActive, WM_ACTIVATE, FALSE, MPFROMHWND(newActive));
@@ -66,6 +67,7 @@ void WindowManager::activate(HWND topLevel) {
         return;
     HWND old = active_;
     active_ = topLevel;
+    altAlone_ = false;
     raise(topLevel);
     if (find(old)) send(old, WM_ACTIVATE, FALSE, MPFROMHWND(topLevel));
     if (find(topLevel)) send(topLevel, WM_ACTIVATE, TRUE, MPFROMHWND(old));

@@ -56,10 +56,11 @@ void WindowManager::takeBackendEvent(const BackendEvent& event) {
     case T::KeyUp: {
         POINTL desktop{};
         if (w) desktop = mapPoint(top, HWND_DESKTOP, surfaceToWindow(*backend_, *w, event.x, event.y));
-        input_.push_back(QueuedInput{event, desktop});
+        input_.push_back(QueuedInput{event, desktop, hostFocusChanges_});
         return;
     }
     case T::CloseRequest:
+        ++hostFocusChanges_;
         // A disabled window (the owner of a modal dialog) ignores its close box.
         if (w && isEnabledForInput(top)) post(top, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROMSHORT(CMDSRC_OTHER));
         return;
@@ -68,7 +69,9 @@ void WindowManager::takeBackendEvent(const BackendEvent& event) {
             FrameInsets hidden = hostHiddenInsets(*backend_, *w);
             LONG x = event.x - hidden.left;
             LONG y = backend_->screenHeight() - (event.y - hidden.top) - w->cy;
+            hostPlacing_ = top;
             setPosition(top, NULLHANDLE, x, y, 0, 0, SWP_MOVE);
+            hostPlacing_ = NULLHANDLE;
         }
         return;
     case T::Resized:
@@ -78,10 +81,13 @@ void WindowManager::takeBackendEvent(const BackendEvent& event) {
             LONG cy = event.height + hidden.top + hidden.bottom;
             // Keep the top edge where it is: window positions count from the bottom.
             LONG y = w->y + w->cy - cy;
+            hostPlacing_ = top;
             setPosition(top, NULLHANDLE, w->x, y, cx, cy, SWP_MOVE | SWP_SIZE);
+            hostPlacing_ = NULLHANDLE;
         }
         return;
     case T::FocusGained:
+        ++hostFocusChanges_;
         if (w && isEnabledForInput(top))
             activate(top);
         else if (w)
@@ -94,6 +100,8 @@ void WindowManager::takeBackendEvent(const BackendEvent& event) {
         post(NULLHANDLE, WM_QUIT, MPVOID, MPVOID);
         return;
     case T::FocusLost:
+        ++hostFocusChanges_;
+        return;
     case T::None:
         return;
     }
@@ -132,6 +140,7 @@ bool WindowManager::nextInputMessage(QMSG& qmsg) {
     while (!input_.empty()) {
         BackendEvent e = input_.front().event;
         const POINTL desktop = input_.front().desktop;
+        const uint32_t focusChanges = input_.front().focusChanges;
         input_.pop_front();
         qmsg = QMSG{};
         qmsg.time = now();
@@ -140,9 +149,10 @@ bool WindowManager::nextInputMessage(QMSG& qmsg) {
             bool lonelyAltRelease = false;
             if (e.type == T::KeyDown) {
                 altAlone_ = e.virtualKey == VK_ALT;
+                altPressedAt_ = focusChanges;
                 if (isModifierKey(e.virtualKey)) continue;
             } else {
-                lonelyAltRelease = e.virtualKey == VK_ALT && altAlone_;
+                lonelyAltRelease = e.virtualKey == VK_ALT && altAlone_ && altPressedAt_ == focusChanges;
                 altAlone_ = false;
                 if (!lonelyAltRelease) continue;
             }
@@ -164,6 +174,7 @@ bool WindowManager::nextInputMessage(QMSG& qmsg) {
             return true;
         }
 
+        if (e.type == T::MouseDown) altAlone_ = false; // any button
         HWND topHandle = windowFromSurface(e.surface);
         Window* top = find(topHandle);
         if (!top) continue;

@@ -38,12 +38,32 @@ void WindowManager::createSurface(Window& w) {
     if (Window* ownerTop = topLevelOf(w.owner)) request.owner = ownerTop->surface;
     w.surface = backend_->createSurface(request);
     if (w.surface && w.frame && w.frame->icon.width() > 0) backend_->setIcon(w.surface, w.frame->icon);
+    tellDragArea(w);
+}
+
+void WindowManager::tellDragArea(Window& w) {
+    if (!w.surface || !w.frame || backend_->hostDecorations()) return;
+    const RECTL bar = titleBarRect(w.handle);
+    if (isEmpty(bar)) {
+        backend_->setDragArea(w.surface, 0, 0, 0, 0);
+        return;
+    }
+    const RECTL menu = systemMenuRect(w.handle), close = closeBoxRect(w.handle);
+    const LONG left = isEmpty(menu) ? bar.xLeft : menu.xRight;
+    const LONG right = isEmpty(close) ? bar.xRight : close.xLeft;
+    backend_->setDragArea(w.surface, left, w.cy - bar.yTop, std::max<LONG>(0, right - left), bar.yTop - bar.yBottom);
 }
 
 void WindowManager::placeSurface(Window& w) {
     if (!w.surface) return;
+    if (hostPlacing_ == w.handle) {
+        hostPlacing_ = NULLHANDLE; // once: what the window does about its new size is its own
+        w.pictureChanged = true;
+        return;
+    }
     const SurfaceBox place = surfaceBox(*backend_, w);
     backend_->placeSurface(w.surface, place.x, place.y, place.width, place.height);
+    tellDragArea(w);
     w.pictureChanged = true;
 }
 
@@ -68,6 +88,9 @@ void WindowManager::presentChanged(bool finishedOnly) {
             createSurface(*w);
             if (!w->surface) continue;
             backend_->showSurface(w->surface, true);
+            // The window was made active before it had a surface (as a dialog is, before it
+            // shows): the host hears of it now.
+            if (h == active_) backend_->raiseSurface(w->surface);
             w->surfaceShown = true;
             w->pictureChanged = true;
         }

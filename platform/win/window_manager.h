@@ -173,6 +173,8 @@ private:
     // last time (describe.cpp).
     void describeToBackend();
     void placeSurface(Window& w);
+    // Tells the back end where a frame's own title bar lies, between its system menu and close box.
+    void tellDragArea(Window& w);
     void createSurface(Window& w);
     void ensureFocusValid();
     void paintCandidates(HWND hwnd, HWND& found);
@@ -189,6 +191,7 @@ private:
     struct QueuedInput {
         BackendEvent event;
         POINTL desktop{};
+        uint32_t focusChanges = 0; // hostFocusChanges_ when the event came
     };
     std::deque<QueuedInput> input_;
     std::vector<Timer> timers_;
@@ -201,7 +204,16 @@ private:
     HWND active_ = NULLHANDLE;
     HWND capture_ = NULLHANDLE;
     bool changingFocus_ = false;
+    // A lone Alt enters the menu bar only when its press and its release both reached the
+    // window with nothing between: no other key, no click, no change of the active window
+    // (an Alt+Tab away, or an Alt+F4 the window manager takes, leaves only half of it here).
     bool altAlone_ = false;
+    // The top-level window the host is moving or sizing right now (a drag by its border, a
+    // maximise): its surface is where the host put it already, and placing it again from the
+    // platform's older idea of its geometry would undo the host's change.
+    HWND hostPlacing_ = NULLHANDLE;
+    uint32_t altPressedAt_ = 0;     // hostFocusChanges_ when the armed Alt was pressed
+    uint32_t hostFocusChanges_ = 0; // focus changes and close requests from the host so far
     static constexpr uint32_t kDoubleClickMs = 500;
     struct {
         HWND hwnd = NULLHANDLE;

@@ -18,10 +18,12 @@ DOCS = []
 
 
 def run(arguments, stdout=subprocess.PIPE, **env):
-    """Runs the game with no display at all, so anything that tries to open a window fails."""
+    """Runs the game with no display at all, so anything that tries to open a window fails.
+    A variable given as None is left out."""
     environment = {k: v for k, v in os.environ.items()
-                   if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME")}
+                   if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME", "SDL_VIDEODRIVER")}
     environment.update(env)
+    environment = {k: v for k, v in environment.items() if v is not None}
     return subprocess.run([EXE] + arguments, stdout=stdout, stderr=subprocess.PIPE, text=True,
                           env=environment, timeout=60)
 
@@ -108,12 +110,62 @@ class SettingsFolder(unittest.TestCase):
         open(os.path.join(config, "zarp2"), "w").close()
         result = run(["--xdg-profile"], HOME=self.root, XDG_CONFIG_HOME=config)
         self.assertEqual(result.returncode, 1)
-        self.assertIn("settings folder", result.stderr)
+        self.assertEqual(result.stderr, "zarp2: cannot make the settings folder %s/zarp2: Not a directory\n" % config)
 
     def test_xdg_profile_without_any_home_is_refused(self):
         result = run(["--xdg-profile"], HOME="", XDG_CONFIG_HOME="")
         self.assertEqual(result.returncode, 1)
         self.assertIn("XDG_CONFIG_HOME", result.stderr)
+
+
+class StartUpMessages(unittest.TestCase):
+    """Where no window can be opened, or the settings folder is wrong: one line of the
+    program's own, naming what is wrong, with outside text escaped."""
+
+    def setUp(self):
+        self.scratch = tempfile.TemporaryDirectory(prefix="zarp2-cli-")
+        self.runtime = os.path.join(self.scratch.name, "runtime")  # no Wayland socket in it
+        os.mkdir(self.runtime, 0o700)
+
+    def tearDown(self):
+        self.scratch.cleanup()
+
+    def test_each_display_fault_is_named_on_one_line(self):
+        window = "zarp2: cannot open a window: "
+        runtime = self.runtime
+        # (DISPLAY, WAYLAND_DISPLAY, XDG_RUNTIME_DIR, the whole of standard error)
+        cases = [
+            (None, None, runtime, window + "no display found (DISPLAY and WAYLAND_DISPLAY are not set)"),
+            (None, None, None, window + "no display found (DISPLAY and WAYLAND_DISPLAY are not set)"),
+            (":219", None, runtime, window + "the X display :219 does not answer"),
+            (":219", None, None, window + "the X display :219 does not answer"),
+            ("garbage", None, runtime, window + "the X display garbage does not answer"),
+            ("\x1b[2J", None, runtime, window + "the X display \\x1b[2J does not answer"),
+            (None, "wayland-zarp2-none", runtime, window + "the Wayland display wayland-zarp2-none does not answer"),
+            (None, "wayland-zarp2-none", None,
+             window + "the Wayland display wayland-zarp2-none does not answer (XDG_RUNTIME_DIR is not set)"),
+            (":219", "wayland-zarp2-none", runtime,
+             window + "neither the X display :219 nor the Wayland display wayland-zarp2-none answers"),
+        ]
+        for x, wayland, xdg, expected in cases:
+            with self.subTest(DISPLAY=x, WAYLAND_DISPLAY=wayland, XDG_RUNTIME_DIR=xdg):
+                result = run([], DISPLAY=x, WAYLAND_DISPLAY=wayland, XDG_RUNTIME_DIR=xdg,
+                             HOME=self.scratch.name)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.stderr, expected + "\n")
+
+    def test_outside_text_in_a_message_is_escaped(self):
+        result = run(["--profile-dir", "\x1b[2J"])
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, "zarp2: the settings folder \\x1b[2J is not a directory\n")
+        result = run(["--\x1b[2J"])
+        self.assertEqual(result.returncode, 2)
+        self.assertTrue(result.stderr.startswith("zarp2: unknown option --\\x1b[2J\n"), result.stderr)
+
+    def test_a_configuration_home_that_is_no_folder_is_named(self):
+        result = run(["--xdg-profile"], XDG_CONFIG_HOME="/dev/null", HOME=self.scratch.name)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, "zarp2: cannot make the settings folder /dev/null/zarp2: Not a directory\n")
 
 
 class DocumentedExamples(unittest.TestCase):

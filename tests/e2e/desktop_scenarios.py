@@ -1,7 +1,7 @@
 # The real zarp2 under a window manager (openbox) and on small screens: what each window tells the window manager, and where it goes.
 """Scenarios that look at the game the way a desktop does.
 
-Under openbox they read the hints of each window with xprop (its type, its class, its size
+Under openbox (and some under xfwm4) they read the hints of each window with xprop (its type, its class, its size
 limits, whom a dialog is transient for, the frame the window manager put around it) and check
 what a person sees: the splash without any frame, dialogs that do not resize, a modal dialog
 that stays on top of the main window it blocks, and the window manager's close button on a
@@ -11,9 +11,10 @@ manager and at 2x, the main window and its frame lie wholly on the screen and it
 
 import os
 import re
+import subprocess
 import time
 
-from xharness import Rect, check, close_to, wait_until
+from xharness import _die_with_parent, Rect, check, close_to, require_programs, stop_process, wait_until
 from zarp2_screen import DIALOG_FACE, START, Dialog, MainWindow
 
 APPLICATION_ID = "org.zarp2.Zarp2"
@@ -160,6 +161,9 @@ def openbox_start_up_and_dialogs(session, options):
     main_id = the_window(game, "Zarp/2")
     main = settled_main_window(game, main_id)
     check_class_and_icon(server, main_id, "the main window")
+    for window, what in ((splash, "the splash"), (warning_id, "the warning"), (main_id, "the main window")):
+        bypass = server.property(window, "_NET_WM_BYPASS_COMPOSITOR")
+        check(bypass is None, "%s asks the compositor to step aside: %r" % (what, bypass))
     check("RESIZE" in (server.property(main_id, "_NET_WM_ALLOWED_ACTIONS") or ""),
           "the main window cannot be resized under openbox")
     main_extents = wait_for_frame(server, main_id, "the main window")
@@ -202,15 +206,24 @@ def openbox_start_up_and_dialogs(session, options):
     check(status == 0, "closing the main window under openbox ended the game with %r" % status)
 
 
+def wholly_on_screen(server, rect):
+    return rect.x >= 0 and rect.y >= 0 and rect.x + rect.width <= server.width and rect.y + rect.height <= server.height
+
+
 def main_window_on_a_small_screen(session, options):
     server = session.server
     game = session.start(profile=NO_WARNING)
+    # The splash, wider than 640 at its own size, is wholly on the screen with its picture.
+    splash = server.geometry(the_window(game, ""))
+    check(wholly_on_screen(server, splash),
+          "the splash %r is not wholly on the %d x %d screen" % (splash, server.width, server.height))
+    wait_until("the splash picture", lambda: server.screenshot().count(splash, (255, 0, 0), 40) > 500)
+    save(server, Rect(0, 0, server.width, server.height), options.artifacts, "small-screen-splash.png", margin=0)
     main_id = the_window(game, "Zarp/2")
     main = settled_main_window(game, main_id)
     extents = wait_for_frame(server, main_id, "the main window") if session.with_window_manager else (0, 0, 0, 0)
     whole = framed_rect(main.geometry, extents)
-    check(whole.x >= 0 and whole.y >= 0 and whole.x + whole.width <= server.width and
-          whole.y + whole.height <= server.height,
+    check(wholly_on_screen(server, whole),
           "the main window %r (with its frame) is not wholly on the %d x %d screen" %
           (whole, server.width, server.height))
     save(server, Rect(0, 0, server.width, server.height), options.artifacts, "small-screen.png", margin=0)
@@ -221,9 +234,129 @@ def main_window_on_a_small_screen(session, options):
     check(status == 0, "File > Quit on a small screen ended the game with %r" % status)
 
 
+def wmctrl(server, window, *arguments):
+    require_programs("wmctrl")
+    subprocess.run(["wmctrl", "-i", "-r", "0x%x" % window] + list(arguments), env=server.env, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def wait_for_size(server, window, width, height, what):
+    """The window's geometry once it has the size (either side None: at least as large as
+    a maximised window on this screen would be)."""
+    def sized():
+        g = server.geometry(window)
+        wide = g.width == width if width else g.width >= server.width * 9 // 10
+        high = g.height == height if height else g.height >= server.height * 8 // 10
+        return g if g and wide and high else None
+    return wait_until("the main window %s" % what, sized)
+
+
+def check_painted_at_size(main, what):
+    """The board at the client's top left and the rest of the client the window's background,
+    out to the bottom-right corner the window manager gave it; then a click on a piece is
+    taken where it is seen."""
+    g, server = main.geometry, main.server
+
+    def painted():
+        shot = server.screenshot()
+        corner = shot.at(g.x + g.width - 3, g.y + g.height - 3)
+        return main.read_board(shot) == START and close_to(corner, DIALOG_FACE, 4)
+    wait_until("the board and the background of the main window %s" % what, painted)
+    main.click_cell(6, 6)  # Blue's piece: a click there selects it
+    wait_until("Blue's piece selected by a click %s" % what,
+               lambda: main.read_cell(server.screenshot(), 6, 6) == "b")
+    main.click_cell(6, 6)  # and a second click puts it down again
+    wait_until("Blue's piece put down again %s" % what,
+               lambda: main.read_cell(server.screenshot(), 6, 6) == "B")
+
+
+def maximise_and_resize(session, options):
+    server = session.server
+    game = session.start(profile=NO_WARNING)
+    main_id = the_window(game, "Zarp/2")
+    main = settled_main_window(game, main_id)
+    wait_for_frame(server, main_id, "the main window")
+    normal = main.geometry
+
+    wmctrl(server, main_id, "-b", "add,maximized_vert,maximized_horz")
+    main.geometry = wait_for_size(server, main_id, None, None, "maximised")
+    check_painted_at_size(main, "maximised")
+    save(server, Rect(0, 0, server.width, server.height), options.artifacts, "maximised.png", margin=0)
+
+    wmctrl(server, main_id, "-b", "remove,maximized_vert,maximized_horz")
+    main.geometry = wait_for_size(server, main_id, normal.width, normal.height, "back to its size")
+    check_painted_at_size(main, "back to its size")
+
+    # A size set from outside (as a tiling tool would) stays: the game follows it.
+    server.xdotool("windowsize", main_id, 1000, 700)
+    main.geometry = wait_for_size(server, main_id, 1000, 700, "at 1000 x 700")
+    check_painted_at_size(main, "at 1000 x 700")
+    g = server.geometry(main_id)
+    check((g.width, g.height) == (1000, 700), "the main window went back from 1000 x 700 to %r" % g)
+    save(server, main.geometry, options.artifacts, "resized.png")
+
+
+def alt_tab_away_and_back(session, options):
+    """Alt+Tab to another window and back, then Down and Enter: the Alt of either Alt+Tab
+    must not have put the menu bar in use, so the keys start no new game."""
+    server = session.server
+    game = session.start(profile=dict(NO_WARNING, Options={"Number": "2", "Level": "0", "Who's first": "0"}))
+    main_id = the_window(game, "Zarp/2")
+    main = settled_main_window(game, main_id)
+    # Blue clones beside its bottom-right corner (where Player Options leaves the board free), a
+    # move a new game would take back; in a game of two it is then Red's turn.
+    main.click_cell(6, 6)
+    main.click_cell(5, 6)
+    wait_until("Blue's move shown", lambda: main.read_cell(server.screenshot(), 5, 6) == "B")
+    other = subprocess.Popen(["xmessage", "-geometry", "+1200+100", "another program"], env=server.env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=_die_with_parent)
+    try:
+        other_id = wait_until("the other program's window",
+                              lambda: (lambda ids: ids[0] if ids else None)(server.windows("xmessage")))
+        wait_until("the other program active", lambda: active_window(server) == other_id)
+        for target, name in ((main_id, "the main window"), (other_id, "the other program"),
+                             (main_id, "the main window")):
+            server.key("alt+Tab")
+            wait_until(name + " active after Alt+Tab", lambda: active_window(server) == target)
+        server.key("Down")
+        server.key("Return")
+        # Keys are taken in order: once Player Options is up, Down and Enter have been handled.
+        server.key("alt+o")
+        Dialog(game, "Player Options", OPTIONS_WIDTH)
+        shot = server.screenshot()
+        check(main.read_cell(shot, 5, 6) == "B" and main.read_turn(shot) != "B",
+              "Down and Enter after Alt+Tab away and back started a new game")
+    finally:
+        stop_process(other)
+
+
+def dialogs_opened_by_the_mouse_are_active(session, options):
+    """Instructions opened from the menu bar by the mouse is the active window (drawn active,
+    and keys go to it), and its OK gives the activation back to the main window."""
+    server = session.server
+    game = session.start(profile=NO_WARNING)
+    main_id = the_window(game, "Zarp/2")
+    main = settled_main_window(game, main_id)
+    wait_until("the main window active", lambda: active_window(server) == main_id)
+    pull_down = main.open_menu(2, "Help")
+    server.click(pull_down.x + pull_down.width // 3, pull_down.y + pull_down.height // 4)
+    instructions = the_window(game, "Instructions")
+    wait_until("Instructions active", lambda: active_window(server) == instructions)
+    save(server, Rect(0, 0, server.width, server.height), options.artifacts, "instructions.png", margin=0)
+    server.key("Return")
+    wait_until("Instructions closed by Enter", lambda: not window_ids(game, "Instructions"))
+    wait_until("the main window active again", lambda: active_window(server) == main_id)
+
+
 # name: (function, session settings)
 DESKTOP_SCENARIOS = {
     "openbox_start_up_and_dialogs": (openbox_start_up_and_dialogs, dict(window_manager=True)),
+    "openbox_maximise_and_resize": (maximise_and_resize, dict(window_manager=True)),
+    "openbox_alt_tab_away_and_back": (alt_tab_away_and_back, dict(window_manager=True)),
+    "xfwm4_maximise_and_resize": (maximise_and_resize, dict(window_manager="xfwm4")),
+    "xfwm4_alt_tab_away_and_back": (alt_tab_away_and_back, dict(window_manager="xfwm4")),
+    "xfwm4_dialogs_opened_by_the_mouse_are_active": (dialogs_opened_by_the_mouse_are_active,
+                                                     dict(window_manager="xfwm4")),
     "small_screen_bare": (main_window_on_a_small_screen, dict(width=640, height=480)),
     "small_screen_openbox": (main_window_on_a_small_screen, dict(width=640, height=480, window_manager=True)),
     "small_screen_2x": (main_window_on_a_small_screen,

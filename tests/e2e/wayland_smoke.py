@@ -14,6 +14,7 @@ seatless: weston's headless back end (no input seat, where SDL 2.26 itself crash
 
 import argparse
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -75,8 +76,10 @@ class Weston:
         self.log.close()
 
 
-def start_game(executable, workdir, runtime, socket, x_display=None, profile=NO_PROFILE):
+def start_game(executable, workdir, runtime, socket, x_display=None, profile=NO_PROFILE, protocol_log=False):
     env = dict(os.environ, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=socket, SDL_VIDEODRIVER="wayland")
+    if protocol_log:
+        env["WAYLAND_DEBUG"] = "client"  # what the game and the compositor say, in its log
     env.pop("ZARP2_SCALE", None)
     if x_display:
         env["DISPLAY"] = x_display
@@ -115,6 +118,15 @@ def title_bar(shot, colour, least=200):
     return Rect(x0, y0, width, rows[-1][0] - y0 + 1)
 
 
+def first_pixel(shot, colour, tolerance):
+    """The top-most, then left-most pixel of this colour, or None."""
+    for y in range(shot.height):
+        for x in range(shot.width):
+            if all(abs(a - b) <= tolerance for a, b in zip(shot.at(x, y), colour)):
+                return (x, y)
+    return None
+
+
 def ended(process):
     wait_until("the game to end", lambda: process.poll() is not None)
     return process.returncode
@@ -141,7 +153,7 @@ def native(executable, workdir, runtime, artifacts):
     game = None
     try:
         weston = Weston("x11-backend.so", runtime, server.display)
-        game, log = start_game(executable, workdir, runtime, weston.socket)
+        game, log = start_game(executable, workdir, runtime, weston.socket, protocol_log=True)
         screen = Rect(0, 0, server.width, server.height)
 
         def shows(what, test):
@@ -176,6 +188,54 @@ def native(executable, workdir, runtime, artifacts):
         title = title_bar(shot, NAVY)
         check(title is not None and title.width > 300 and title.height >= 14,
               "Player Options shows no title bar of its own: %r" % title)
+        # The compositor knows whose dialog it is (the protocol log of the game shows it).
+        check(re.search(r"xdg_toplevel@\d+\.set_parent\(xdg_toplevel@\d+\)", game_errors(log)),
+              "Player Options was never given the main window as its parent")
+
+        # Dragged by its drawn title bar, the compositor moves the dialog: over the middle of
+        # the board, clear of Blue's top-left piece.
+        piece = first_pixel(shot, BLUE_BALL, 60)
+        check(piece is not None, "no blue piece on the screen")
+        grab = (title.x + title.width // 2, title.y + title.height // 2)
+        target = Rect(piece[0] + 60, piece[1] + 40, title.width, title.height)
+        # The pointer goes there first, as a hand would: SDL looks where it last saw it.
+        motions = lambda: len(re.findall(r"wl_pointer@\d+\.(?:motion|enter)\(", game_errors(log)))
+        seen = motions()
+        nudge = [0]
+
+        def pointer_seen():
+            # weston's X11 window follows the pointer from the moment it enters: one already
+            # inside as the window appeared is not seen. So out of it and back, until the game
+            # hears of it.
+            nudge[0] ^= 1
+            if nudge[0]:
+                server.move_to(server.width - 2, server.height - 2)
+            server.move_to(*grab)
+            return motions() > seen
+        wait_until("the pointer over Player Options' title bar", pointer_seen, interval=0.2)
+        server.press(*grab)
+        wait_until("the compositor asked to move Player Options",
+                   lambda: re.search(r"xdg_toplevel@\d+\.move\(", game_errors(log)))
+        for step in (1, 2, 3, 4):
+            server.move_to(grab[0] + (target.x - title.x) * step // 4, grab[1] + (target.y - title.y) * step // 4)
+        server.release()
+
+        def moved(shot):
+            bar = title_bar(shot, NAVY)
+            return bar is not None and abs(bar.x - target.x) <= 3 and abs(bar.y - target.y) <= 3
+        shows("Player Options moved by its title bar", moved)
+
+        # A click on the blocked main window leaves the dialog above it, and active.
+        # (The compositor raises what it raises at the press, before it hands the button on;
+        # the game's log shows when the release has come.)
+        releases = lambda: len(re.findall(r"wl_pointer@\d+\.button\(\d+, \d+, \d+, 0\)", game_errors(log)))
+        before = releases()
+        server.click(piece[0], piece[1])
+        wait_until("the click on the main window handed to the game", lambda: releases() > before)
+        for _ in range(3):
+            shot = server.screenshot()
+            check(moved(shot) and count(shot, TICK) > 10,
+                  "a click on the main window brought it above Player Options")
         game.send_signal(signal.SIGTERM)
         status = ended(game)
         check(status == 0, "SIGTERM in Player Options ended the game on Wayland with %s:\n%s" %
@@ -199,7 +259,10 @@ def seatless(executable, workdir, runtime, artifacts):
         errors = game_errors(log)
         check(status > 0, "on a seatless Wayland display without X the game ended with %s, not a "
               "failure status:\n%s" % (describe(status), errors))
-        check("no input seat" in errors, "the game did not say why it cannot start:\n" + errors)
+        lines = [line for line in errors.splitlines() if line.strip()]
+        check(len(lines) == 1 and lines[0].startswith("zarp2: ") and "no input seat" in lines[0]
+              and "SDL" not in lines[0] and lines[0].count("display") == 1,
+              "the game did not say in one line of its own why it cannot start:\n" + errors)
 
         # With an X display: one line that it goes there, and the game runs on X11.
         server = XServer(1024, 768)
@@ -211,7 +274,7 @@ def seatless(executable, workdir, runtime, artifacts):
             return server.windows("Warning")
         wait_until("the warning on X11", on_x11)
         lines = [line for line in game_errors(log).splitlines() if line.strip()]
-        check(len(lines) == 1 and "using X11" in lines[0],
+        check(len(lines) == 1 and lines[0].startswith("zarp2: ") and "using X11" in lines[0],
               "the fall-back to X11 did not say so in one line: %r" % lines)
         game.send_signal(signal.SIGTERM)
         status = ended(game)

@@ -70,6 +70,25 @@ def stop_process(process):
             process.wait()
 
 
+def stop_group(process):
+    """Ends a helper program started in a process group of its own, and whatever it started
+    there: SIGTERM to the group, and SIGKILL to what is left of it after ten seconds (xfwm4
+    blocks SIGTERM while it cannot reach its display)."""
+    def signal_group(number):
+        try:
+            os.killpg(process.pid, number)
+            return True
+        except ProcessLookupError:
+            return False
+    signal_group(signal.SIGTERM)
+    deadline = time.monotonic() + 10
+    while signal_group(0) and time.monotonic() < deadline:
+        process.poll()  # reaps the leader once it has ended
+        time.sleep(0.05)
+    signal_group(signal.SIGKILL)
+    process.wait()
+
+
 def wait_until(what, probe, patience=PATIENCE, interval=0.05):
     """Polls probe() until it answers something true, and returns that; fails after `patience`."""
     began = time.monotonic()
@@ -121,24 +140,29 @@ class XServer:
         self.env.pop("ZARP2_SCALE", None)
         self.env.pop("WAYLAND_DISPLAY", None)
 
-    def start_window_manager(self, home):
-        """Debian's openbox on this server, with its own empty settings folders under `home`
-        (the user's own configuration stays out of the test), once it manages the screen."""
-        require_programs("openbox", "xprop")
+    def start_window_manager(self, home, name="openbox"):
+        """A window manager on this server (Debian's openbox or xfwm4), with its own empty
+        settings folders under `home` (the user's own configuration stays out of the test), once
+        it manages the screen. xfwm4 reads its settings through a D-Bus session of its own."""
+        command = {"openbox": ["openbox", "--sm-disable"],
+                   "xfwm4": ["dbus-run-session", "--", "xfwm4", "--sm-client-disable", "--compositor=off"]}[name]
+        require_programs(command[0], name, "xprop")
         env = dict(self.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                    XDG_CACHE_HOME=os.path.join(home, "cache"), XDG_DATA_HOME=os.path.join(home, "data"))
-        self.window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=env,
-                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                               preexec_fn=_die_with_parent)
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        env.update(NO_AT_BRIDGE="1", GTK_A11Y="none")  # no accessibility bus for a test's window manager
+        # A process group of its own: the session bus and what it starts end with it.
+        self.window_manager = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                               preexec_fn=_die_with_parent, start_new_session=True)
 
         def managing():
-            check(self.window_manager.poll() is None, "openbox ended at its start")
+            check(self.window_manager.poll() is None, "%s ended at its start" % name)
             return "window id" in (self.property_of_root("_NET_SUPPORTING_WM_CHECK") or "")
-        wait_until("openbox to manage the screen", managing)
+        wait_until(name + " to manage the screen", managing)
 
     def stop(self):
         if self.window_manager is not None:
-            stop_process(self.window_manager)
+            stop_group(self.window_manager)
         stop_process(self.process)
 
     # -- xdotool ------------------------------------------------------------------------------
@@ -408,7 +432,8 @@ class Session:
         self.wm_home = tempfile.mkdtemp(prefix="zarp2-e2e-wm-")
         if self.with_window_manager:
             try:
-                self.server.start_window_manager(self.wm_home)
+                name = self.with_window_manager if isinstance(self.with_window_manager, str) else "openbox"
+                self.server.start_window_manager(self.wm_home, name)
             except BaseException:
                 self.__exit__(None, None, None)
                 raise

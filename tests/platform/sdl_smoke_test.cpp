@@ -275,6 +275,31 @@ TEST_P(SdlFullHd, DeliversEachKeyOnceWithItsVirtualKeyAndCharacter) {
 
 }
 
+// A click that reaches a window together with its focus (a pull-down just shown on a slow
+// machine, where SDL reads both in one go) is a click all the same.
+TEST_P(SdlFullHd, TakesAClickThatComesWithTheFocusOfAWindowJustShown) {
+    pm::SurfaceSpec request;
+    request.title = "Clicked";
+    request.x = 100;
+    request.y = 100;
+    request.width = 200;
+    request.height = 100;
+    pm::SurfaceId id = backend_->createSurface(request);
+    ASSERT_NE(id, 0u);
+    pm::BackendEvent ignored;
+    while (backend_->waitEvent(ignored, 0)) {}
+    // Without a window manager the focus goes to the window as it is shown; the click follows
+    // before the back end reads any of it.
+    backend_->showSurface(id, true);
+    ASSERT_TRUE(xdotool("mousemove 150 150 click 1"));
+    auto events = eventsUntil([](const pm::BackendEvent& e) { return e.type == pm::BackendEvent::Type::MouseUp; });
+    ASSERT_FALSE(events.empty()) << "the click did not arrive at all";
+    int presses = 0;
+    for (const auto& e : events)
+        if (e.type == pm::BackendEvent::Type::MouseDown && e.surface == id && e.button == 1) ++presses;
+    EXPECT_EQ(presses, 1) << "the button press that came with the focus was dropped";
+}
+
 // The window manager makes a frame tiny and gives it its size only afterwards.
 TEST_P(SdlFullHd, ShowsTheWholePictureOfAWindowThatGrewAfterItsCreation) {
     pm::SurfaceSpec request;
@@ -311,8 +336,8 @@ TEST(SdlBackendOpen, FailsWithAReasonWhenThereIsNoDisplay) {
     auto backend = pm::createSdlBackend();
     std::string error;
     EXPECT_FALSE(backend->open(error));
-    EXPECT_NE(error.find("Cannot open the display"), std::string::npos) << error;
-    EXPECT_GT(error.size(), std::string("Cannot open the display: ").size()) << "SDL's reason is missing";
+    EXPECT_NE(error.find("the video driver x11 does not start ("), std::string::npos) << error;
+    EXPECT_GT(error.size(), std::string("the video driver x11 does not start ()").size()) << "SDL's reason is missing";
     // Without a display nothing can be created, and nothing crashes either.
     pm::SurfaceSpec request;
     request.width = 10;

@@ -237,3 +237,50 @@ TEST_F(InputTest, ClickingAnotherTopLevelWindowActivatesIt) {
 }
 
 } // namespace
+
+// Half an Alt: the press or the release went elsewhere (Alt+Tab away and back, an Alt+F4 the
+// window manager takes), or something came between them. Only a whole lone Alt enters the menu.
+TEST_F(InputTest, ALoneAltCountsOnlyWithItsPressAndReleaseAndNothingBetween) {
+    using T = pm::BackendEvent::Type;
+    auto event = [](T type, uint32_t vk = 0) {
+        pm::BackendEvent e;
+        e.type = type;
+        e.virtualKey = vk;
+        return e;
+    };
+    struct Case {
+        const char* name;
+        std::vector<pm::BackendEvent> before, between; // around the press, before the release
+        bool click = false;                            // a click between press and release
+        bool entersMenu;
+    };
+    const std::vector<Case> cases = {
+        {"press and release", {}, {}, false, true},
+        {"the focus lost and back before the press", {event(T::FocusLost), event(T::FocusGained)}, {}, false, true},
+        {"the focus lost between", {}, {event(T::FocusLost)}, false, false},
+        {"the focus gained between", {}, {event(T::FocusGained)}, false, false},
+        {"a close request between (Alt+F4 by the host)", {}, {event(T::CloseRequest)}, false, false},
+        {"F4 pressed between", {}, {event(T::KeyDown, VK_F4), event(T::KeyUp, VK_F4)}, false, false},
+        {"a click between", {}, {}, true, false},
+    };
+    for (const Case& c : cases) {
+        driver.then([&] {
+            spy::log().clear();
+            pm::HeadlessBackend* b = driver.backend();
+            for (const auto& e : c.before) b->queueEvent(e);
+            b->queueEvent(event(T::KeyDown, VK_ALT));
+            for (const auto& e : c.between) b->queueEvent(e);
+            if (c.click) driver.click(client, 5, 5);
+            b->queueEvent(event(T::KeyUp, VK_ALT));
+        });
+        driver.then([&] {
+            SCOPED_TRACE(c.name);
+            int releases = 0;
+            for (const Entry& e : charsTo(menu))
+                if ((SHORT1FROMMP(e.mp1) & KC_KEYUP) && SHORT2FROMMP(e.mp2) == VK_ALT) ++releases;
+            EXPECT_EQ(releases, c.entersMenu ? 1 : 0);
+            WinSetFocus(HWND_DESKTOP, frame); // as the next case expects
+        });
+    }
+    runWithFrame();
+}

@@ -175,7 +175,7 @@ TEST(StartupDeathTest, WithoutADisplayTheProgramSaysSoAndEndsWithStatusOne) {
             pm::setBackendFactory([]() -> std::unique_ptr<pm::Backend> { return std::make_unique<FailingBackend>(); });
             WinInitialize(0);
         },
-        ::testing::ExitedWithCode(1), "cannot open a window: no display here .* is a display available\\?");
+        ::testing::ExitedWithCode(1), "^zarp2: cannot open a window: no display here\n$");
 }
 
 } // namespace

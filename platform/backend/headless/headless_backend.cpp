@@ -53,6 +53,16 @@ bool HeadlessBackend::waitEvent(BackendEvent& event, int timeoutMs) {
         if (events_.empty()) return false;
         event = events_.front();
         events_.pop_front();
+        // A move or resize by the user is the host's own doing: its surface is there already.
+        if (auto it = surfaces_.find(event.surface); it != surfaces_.end()) {
+            if (event.type == BackendEvent::Type::Moved) {
+                it->second.request.x = event.x;
+                it->second.request.y = event.y;
+            } else if (event.type == BackendEvent::Type::Resized) {
+                it->second.request.width = event.width;
+                it->second.request.height = event.height;
+            }
+        }
         return true;
     };
     if (takeQueued()) return true;

@@ -74,7 +74,9 @@ bool EventTranslator::translate(const SDL_Event& in, BackendEvent& out, WindowTa
         out.y = m.toLogical(in.button.y);
         return true;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: return translateKey(in.key, out);
+    case SDL_KEYUP:
+        if (madeUpBySdl(in.key)) return false;
+        return translateKey(in.key, out);
     case SDL_TEXTINPUT:
         // Text without a key press of its own (an input method, a compose sequence).
         out.character = firstCodePoint(in.text.text);
@@ -85,6 +87,23 @@ bool EventTranslator::translate(const SDL_Event& in, BackendEvent& out, WindowTa
     default: break;
     }
     return false;
+}
+
+bool EventTranslator::madeUpBySdl(const SDL_KeyboardEvent& in) const {
+    if (in.type == SDL_KEYUP) {
+        // SDL releases the held keys just before it tells of the lost focus; by the time the
+        // queue is read the window no longer has the keyboard. The platform wants no other
+        // release than a lone Alt's, so nothing real is lost.
+        SDL_Window* focused = SDL_GetKeyboardFocus();
+        return !focused || SDL_GetWindowID(focused) != in.windowID;
+    }
+    // A modifier found held as the focus arrived (an Alt+Tab into the window) comes in the same
+    // millisecond as the focus itself. Modifier presses mean nothing else to the platform.
+    SDL_Keycode key = in.keysym.sym;
+    bool modifier = key == SDLK_LALT || key == SDLK_RALT || key == SDLK_LSHIFT ||
+                    key == SDLK_RSHIFT || key == SDLK_LCTRL || key == SDLK_RCTRL;
+    auto gained = focusGainedAt_.find(in.windowID);
+    return modifier && gained != focusGainedAt_.end() && in.timestamp - gained->second <= 1;
 }
 
 bool EventTranslator::translateKey(const SDL_KeyboardEvent& in, BackendEvent& out) {
@@ -119,11 +138,17 @@ bool EventTranslator::translateWindowEvent(const SDL_WindowEvent& in, BackendEve
     using Type = BackendEvent::Type;
     switch (in.event) {
     case SDL_WINDOWEVENT_CLOSE: out.type = Type::CloseRequest; return true;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = Type::FocusGained; return true;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focusGainedAt_[in.windowID] = in.timestamp;
+        out.type = Type::FocusGained;
+        return true;
     case SDL_WINDOWEVENT_FOCUS_LOST: out.type = Type::FocusLost; return true;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN: out.type = Type::Exposed; return true;
+    case SDL_WINDOWEVENT_SHOWN:
+        window.forgetShown();
+        out.type = Type::Exposed;
+        return true;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
         int w = 0, h = 0;
         window.logicalSize(w, h);

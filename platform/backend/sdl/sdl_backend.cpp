@@ -2,12 +2,15 @@
 #include "backend/sdl/sdl_backend.h"
 
 #include "backend/sdl/display_loss.h"
+#include "backend/sdl/display_message.h"
 #include "backend/sdl/display_probe.h"
 #include "backend/sdl/event_translator.h"
 #include "backend/quit/quit_requests.h"
 #include "backend/sdl/sdl_window.h"
 #include "backend/sdl/wayland_probe.h"
 #include "backend/sdl/x11_hints.h"
+
+#include "app/printable.h"
 
 #include <SDL2/SDL.h>
 
@@ -26,13 +29,19 @@ public:
     bool start(std::string& error) {
         // Closing the last window is the program's business (WM_CLOSE), not the end of the session.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        // A windowed board game has no reason to switch off the desktop's compositor.
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // QuitRequests takes them
         // The X server already keeps the pointer with the window a button went down in; SDL's own
         // grab on top costs two round trips to the server for every click, so that a flood of
         // clicks takes seconds to read and keeps even a quit request waiting.
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+        // SDL drops a click that it reads within 10 ms of the window's focus (and the release
+        // after it). Without a window manager a window takes the focus as it is shown, so on a
+        // slow machine, where both wait in the queue together, the click on a pull-down just
+        // opened was lost. The platform decides itself what a click on an inactive window does.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         // SDL reads the Wayland app id from the environment; a user's own choice stays.
         setenv("SDL_VIDEO_WAYLAND_WMCLASS", kApplicationId, 0);
         // SDL 2.26 draws Wayland title bars through libdecor, and ends the process with SIGSEGV
@@ -40,9 +49,27 @@ public:
         // weston as the warning follows the splash); without it SDL asks the compositor for
         // title bars of its own (which some compositors draw and others do not).
         SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
-        if (!passBySeatlessWayland(error)) return false;
+        const DisplayNames names = displayNamesFromEnvironment();
+        const char* requested = std::getenv("SDL_VIDEODRIVER");
+        const bool byName = requested && *requested;
+        // Without a place for its socket the Wayland library prints complaints of its own and
+        // finds nothing: Wayland is not tried at all then.
+        if (!byName && !waylandReachable(names)) {
+            if (!(names.x && *names.x)) {
+                error = noDisplayReason(names);
+                return false;
+            }
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+        }
+        if (!passBySeatlessWayland(names, error)) return false;
+        // Before SDL starts, so that SDL keeps the handler as the one it restores at its end:
+        // a wake-up that the server refuses only then (the window went first) must not turn
+        // a clean ending into status 1.
+        if (names.x && *names.x) ignoreWakeUpsOfDestroyedWindows();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            error = std::string("Cannot open the display: ") + SDL_GetError();
+            error = byName ? std::string("the video driver ") + zarp2::app::printable(requested) +
+                                 " does not start (" + SDL_GetError() + ")"
+                           : noDisplayReason(names);
             return false;
         }
         started_ = true;
@@ -50,17 +77,22 @@ public:
         // a program nobody can see would run on unnoticed, so those count as no display unless the
         // user asked for one of them by name.
         const char* driver = SDL_GetCurrentVideoDriver();
-        const char* requested = std::getenv("SDL_VIDEODRIVER");
         bool invisible = driver && (std::string(driver) == "offscreen" ||
                                     std::string(driver) == "dummy");
-        if (invisible && !(requested && *requested)) {
-            error = "no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
+        if (invisible && !byName) {
+            error = noDisplayReason(names);
             return false;
         }
         if (driver && std::string(driver) == "x11") {
             endProcessWhenDisplayIsLost();
             ignoreWakeUpsOfDestroyedWindows();
         }
+        // Pictures are copied into each window's surface, which SDL would otherwise back with a
+        // GL context: Mesa's drivers and threads would cost five times the game's own memory.
+        // SDL 2.26 has a surface of its own (shared memory) on X11 only; on Wayland it keeps
+        // the GL one.
+        if (driver && std::string(driver) != "wayland")
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // A compositor that draws no title bars (weston, GNOME) leaves them to the platform.
         if (driver && std::string(driver) == "wayland") {
             if (!wayland_.present) wayland_ = probeWaylandDisplay();
@@ -84,19 +116,17 @@ public:
     // SDL 2.26's Wayland start-up takes an input seat for granted and crashes (SIGSEGV) on a
     // compositor that has none, as a headless one. Such a display is asked first and passed
     // by: for X11 where there is an X display, else with a clear error.
-    bool passBySeatlessWayland(std::string& error) {
-        const char* xDisplay = std::getenv("DISPLAY");
+    bool passBySeatlessWayland(const DisplayNames& names, std::string& error) {
+        const char* xDisplay = names.x;
         if (!sdlWillTryWayland(std::getenv("SDL_VIDEODRIVER"), xDisplay)) return true;
         wayland_ = probeWaylandDisplay();
         if (!wayland_.present || wayland_.seat) return true;
-        const char* name = std::getenv("WAYLAND_DISPLAY");
-        std::string wayland = std::string("the Wayland display ") + (name && *name ? name : "wayland-0") +
-                              " has no input seat (no keyboard, no pointer), on which SDL cannot start";
         if (!(xDisplay && *xDisplay)) {
-            error = "Cannot open the display: " + wayland;
+            error = seatlessReason(names);
             return false;
         }
-        std::fprintf(stderr, "%s; using X11 on %s instead\n", wayland.c_str(), xDisplay);
+        std::fprintf(stderr, "zarp2: %s; using X11 on %s instead\n", seatlessReason(names).c_str(),
+                     zarp2::app::printable(xDisplay).c_str());
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
         return true;
     }
@@ -144,6 +174,7 @@ public:
         scale_ = chooseScale(facts);
         ratio_ = facts.drawableRatio;
         display_ = std::max(0, SDL_GetWindowDisplayIndex(probe.get()));
+        rawEvents_.start();
         opened_ = true;
         return true;
     }
@@ -177,7 +208,12 @@ public:
     }
 
     void showSurface(SurfaceId id, bool visible) override {
-        if (auto* w = find(id)) w->show(visible);
+        auto* w = find(id);
+        if (w && visible && w->kind() != SurfaceKind::Popup) rawEvents_.markWindow(w->window());
+        if (w) w->show(visible);
+        // The platform makes a dialog the active window before it shows it: the window manager
+        // hears of it once there is a window to activate.
+        if (w && visible && id == lastRaised_) rawEvents_.requestActivation(w->window());
         reportMoveIfKept(id);
     }
     void placeSurface(SurfaceId id, int x, int y, int width, int height) override {
@@ -191,8 +227,16 @@ public:
         if (auto* w = find(id)) w->setIcon(icon);
     }
     void setProgramIcon(const Framebuffer& icon) override { programIcon_ = icon; }
+    void setDragArea(SurfaceId id, int x, int y, int width, int height) override {
+        if (auto* w = find(id)) w->setDragArea(x, y, width, height);
+    }
     void raiseSurface(SurfaceId id) override {
-        if (auto* w = find(id)) w->raise();
+        auto* w = find(id);
+        if (!w) return;
+        w->raise();
+        if (w->kind() == SurfaceKind::Popup) return;
+        lastRaised_ = id;
+        if (SDL_GetWindowFlags(w->window()) & SDL_WINDOW_SHOWN) rawEvents_.requestActivation(w->window());
     }
     void present(SurfaceId id, const Framebuffer& picture) override {
         if (auto* w = find(id)) w->present(picture);
@@ -223,6 +267,10 @@ public:
                       : remaining == 0 ? SDL_PollEvent(&raw)
                                        : SDL_WaitEventTimeout(&raw, remaining);
             if (!got) return false;
+            rawEvents_.note(raw);
+            // Keys SDL makes up as the focus comes and goes never reached the window: half of
+            // an Alt+Tab is no lone Alt.
+            if ((raw.type == SDL_KEYDOWN || raw.type == SDL_KEYUP) && !rawEvents_.keyFromServer()) continue;
             if (!translator_.translate(raw, event, windows_)) continue;
             if (event.type == BackendEvent::Type::Quit) {
                 if (quitHandedOn_) continue; // the one request, seen again in the queue
@@ -321,6 +369,8 @@ private:
     SurfaceId lastSurface_ = 0;
     WindowTable windows_;
     EventTranslator translator_;
+    X11RawEvents rawEvents_;
+    SurfaceId lastRaised_ = 0; // the frame or dialog the platform last made the active one
     Framebuffer programIcon_;
     std::deque<BackendEvent> pending_; // events of the back end's own, before SDL's
     bool quitHandedOn_ = false;

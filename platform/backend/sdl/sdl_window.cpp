@@ -1,9 +1,11 @@
-// A real window that shows a framebuffer scaled by an integer factor, nearest neighbour.
+// A real window that shows a framebuffer scaled by an integer factor, copied into its surface.
 #include "backend/sdl/sdl_window.h"
 
 #include "backend/sdl/x11_hints.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace pm::sdl {
 namespace {
@@ -76,32 +78,24 @@ SdlWindow::SdlWindow(const SurfaceSpec& request, UnitMapping position, UnitMappi
     int x = position_.toWindowUnits(request.x), y = position_.toWindowUnits(request.y);
     // The decorations are not known before the window manager has the window: show() looks again.
     if (kind_ != SurfaceKind::Popup) keepInside(usable_, Borders{}, w, h, x, y);
-    // SDL reads the window type for X11 while it creates the window, and a GL renderer makes
-    // the window anew: the hint stays until the renderer is there, the other hints come after.
+    // SDL reads the window type for X11 while it creates the window; the other hints come after.
     SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, x11WindowType(kind_));
     window_.reset(SDL_CreateWindow(toUtf8(request.title).c_str(), x, y, w, h, windowFlags(request)));
-    bool rendered = window_ && createRenderer();
     SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "");
-    if (!rendered) {
+    if (!window_) {
         error_ = SDL_GetError();
         return;
     }
     // On X11 this makes the dialog transient for its owner, which window managers keep it above.
-    if (owner != nullptr && request.kind == SurfaceKind::Dialog) SDL_SetWindowModalFor(window_.get(), owner);
+    if (owner != nullptr && request.kind == SurfaceKind::Dialog) {
+        SDL_SetWindowModalFor(window_.get(), owner);
+        ownerId_ = SDL_GetWindowID(owner);
+    }
     setX11Hints(window_.get(), kind_);
     knownWidth = request.width;
     knownHeight = request.height;
     knownX = request.x;
     knownY = request.y;
-}
-
-bool SdlWindow::createRenderer() {
-    texture_.reset();
-    renderer_.reset();
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    SDL_GetWindowSizeInPixels(window_.get(), &rendererWidth_, &rendererHeight_);
-    return renderer_ != nullptr;
 }
 
 void SdlWindow::show(bool visible) {
@@ -110,8 +104,23 @@ void SdlWindow::show(bool visible) {
         return;
     }
     SDL_ShowWindow(window_.get());
+    // On Wayland the dialog's toplevel comes into being as it is shown, and only then can the
+    // compositor be told its parent (which keeps it above the main window it blocks).
+    if (SDL_Window* owner = ownerId_ ? SDL_GetWindowFromID(ownerId_) : nullptr)
+        SDL_SetWindowModalFor(window_.get(), owner);
     // Once shown, a window manager's decorations are known (SDL asks for them as it maps).
     keepOnScreen();
+}
+
+void SdlWindow::setDragArea(int x, int y, int width, int height) {
+    dragArea_ = SDL_Rect{size_.toWindowUnits(x), size_.toWindowUnits(y), size_.toWindowUnits(width),
+                         size_.toWindowUnits(height)};
+    SDL_SetWindowHitTest(window_.get(), dragArea_.w > 0 ? &SdlWindow::hitTest : nullptr, this);
+}
+
+SDL_HitTestResult SdlWindow::hitTest(SDL_Window*, const SDL_Point* point, void* self) {
+    const SDL_Rect& area = static_cast<SdlWindow*>(self)->dragArea_;
+    return SDL_PointInRect(point, &area) ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
 }
 
 void SdlWindow::place(int x, int y, int width, int height) {
@@ -165,28 +174,66 @@ void SdlWindow::flash() { SDL_FlashWindow(window_.get(), SDL_FLASH_BRIEFLY); }
 void SdlWindow::present(const Framebuffer& picture) {
     int w = picture.width(), h = picture.height();
     if (w <= 0 || h <= 0) return;
-    // On some X servers (Xvfb with Mesa) a GL renderer keeps drawing into a buffer of the size
-    // the window had when the renderer was made, however the window grows afterwards; a new
-    // renderer for the new size is cheap next to a picture that stays cut off.
-    int pixelsWide = 0, pixelsHigh = 0;
-    SDL_GetWindowSizeInPixels(window_.get(), &pixelsWide, &pixelsHigh);
-    if ((pixelsWide != rendererWidth_ || pixelsHigh != rendererHeight_) && !createRenderer()) return;
-    if (!texture_ || w != textureWidth_ || h != textureHeight_) {
-        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
-                                         SDL_TEXTUREACCESS_STREAMING, w, h));
-        if (!texture_) return;
-        SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
-        textureWidth_ = w;
-        textureHeight_ = h;
+    // The window's surface is SDL's shared-memory image of the window (no GL): SDL makes it
+    // anew when the window's size changes, and then everything is copied again.
+    SDL_Surface* target = SDL_GetWindowSurface(window_.get());
+    if (!target) return;
+    int top = 0, bottom = h;
+    bool whole = target != shownOn_ || target->w != shownOnWidth_ || target->h != shownOnHeight_ ||
+                 w != shown_.width() || h != shown_.height();
+    if (!whole) {
+        // Only the band of rows that changed since the last picture goes to the screen.
+        const uint32_t* now = picture.data();
+        const uint32_t* before = shown_.data();
+        auto sameRow = [&](int y) {
+            return std::memcmp(now + static_cast<size_t>(y) * w, before + static_cast<size_t>(y) * w,
+                               static_cast<size_t>(w) * 4) == 0;
+        };
+        while (top < h && sameRow(top)) ++top;
+        if (top == h) return; // nothing changed
+        while (bottom > top && sameRow(bottom - 1)) --bottom;
     }
-    SDL_UpdateTexture(texture_.get(), nullptr, picture.data(), w * 4);
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    copyRows(picture, target, whole ? 0 : top, whole ? h : bottom);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    shown_ = picture;
+    shownOn_ = target;
+    shownOnWidth_ = target->w;
+    shownOnHeight_ = target->h;
+    const int s = size_.pixelScale;
+    SDL_Rect band = whole ? SDL_Rect{0, 0, target->w, target->h}
+                          : SDL_Rect{0, top * s, std::min(target->w, w * s), (bottom - top) * s};
+    SDL_UpdateWindowSurfaceRects(window_.get(), &band, 1);
+}
+
+void SdlWindow::copyRows(const Framebuffer& picture, SDL_Surface* target, int top, int bottom) {
+    const int s = std::max(1, size_.pixelScale);
+    const int w = picture.width(), h = picture.height();
     // The picture keeps its whole-number factor even while the window has a size the picture
-    // has not caught up with yet; the rest of the window is left black.
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
-    SDL_Rect target{0, 0, w * size_.pixelScale, h * size_.pixelScale};
-    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
-    SDL_RenderPresent(renderer_.get());
+    // has not caught up with yet; what lies beyond it shows the window's background.
+    constexpr uint32_t kBackground = 0xC0C0C0;
+    const int shownWide = std::min(target->w, w * s);
+    const bool direct = target->format->BytesPerPixel == 4 && target->format->Rmask == 0xFF0000 &&
+                        target->format->Gmask == 0x00FF00 && target->format->Bmask == 0x0000FF;
+    std::vector<uint32_t> row(static_cast<size_t>(target->w));
+    auto put = [&](int targetY) {
+        auto* line = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(targetY) * target->pitch;
+        if (direct) {
+            std::memcpy(line, row.data(), row.size() * 4);
+        } else {
+            SDL_ConvertPixels(target->w, 1, SDL_PIXELFORMAT_RGB888, row.data(), target->w * 4,
+                              target->format->format, line, target->pitch);
+        }
+    };
+    for (int y = top; y < bottom; ++y) {
+        const uint32_t* source = picture.data() + static_cast<size_t>(y) * w;
+        for (int x = 0; x < shownWide; ++x) row[static_cast<size_t>(x)] = source[x / s] & 0xFFFFFF;
+        std::fill(row.begin() + shownWide, row.end(), kBackground);
+        for (int k = 0; k < s && y * s + k < target->h; ++k) put(y * s + k);
+    }
+    if (bottom < h) return;
+    std::fill(row.begin(), row.end(), kBackground);
+    for (int y = h * s; y < target->h; ++y) put(y);
 }
 
 void SdlWindow::logicalSize(int& width, int& height) const {

@@ -1,4 +1,4 @@
-// One real top-level window: the SDL window, its renderer and the texture a picture is shown through.
+// One real top-level window: the SDL window and the copy of its picture last shown in it.
 #pragma once
 
 #include "backend/backend.h"
@@ -14,8 +14,6 @@ namespace pm::sdl {
 
 struct SdlDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 template <class T> using SdlPtr = std::unique_ptr<T, SdlDeleter>;
@@ -32,7 +30,7 @@ public:
     SdlWindow(const SurfaceSpec& request, UnitMapping position, UnitMapping size,
               SDL_Window* owner, Area usable);
 
-    bool valid() const { return renderer_ != nullptr; }
+    bool valid() const { return window_ != nullptr; }
     const std::string& error() const { return error_; }
     SDL_Window* window() const { return window_.get(); }
     uint32_t windowId() const { return SDL_GetWindowID(window_.get()); }
@@ -46,7 +44,11 @@ public:
     void setIcon(const Framebuffer& icon);
     void raise();
     void present(const Framebuffer& picture);
+    // The host lost what the window showed (an expose): the next picture is copied whole.
+    void forgetShown() { shownOn_ = nullptr; }
     void flash();
+    // The part of the window (logical pixels) by which the host moves it.
+    void setDragArea(int x, int y, int width, int height);
 
     // The window's size and position in logical pixels as the host has it now.
     void logicalSize(int& width, int& height) const;
@@ -56,23 +58,26 @@ public:
     int knownWidth = 0, knownHeight = 0, knownX = 0, knownY = 0;
 
 private:
-    bool createRenderer();
+    // Copies rows [top, bottom) of the picture into the window's surface at the window's
+    // factor, filling what lies beyond the picture.
+    void copyRows(const Framebuffer& picture, SDL_Surface* target, int top, int bottom);
     // Moves a frame or dialog the least that puts it, with the window manager's decorations
     // where they are known, inside the usable area.
     void keepOnScreen();
 
+    static SDL_HitTestResult hitTest(SDL_Window* window, const SDL_Point* point, void* self);
+
     SurfaceKind kind_;
+    uint32_t ownerId_ = 0;  // the SDL window a dialog belongs to (0: none)
+    SDL_Rect dragArea_{};   // window units
     Area usable_;
     UnitMapping position_;
     UnitMapping size_;
     std::string error_;
     SdlPtr<SDL_Window> window_;
-    SdlPtr<SDL_Renderer> renderer_;
-    SdlPtr<SDL_Texture> texture_;
-    int rendererWidth_ = 0; // the window's size in pixels when the renderer was made
-    int rendererHeight_ = 0;
-    int textureWidth_ = 0;
-    int textureHeight_ = 0;
+    Framebuffer shown_;           // the picture the window shows now
+    SDL_Surface* shownOn_ = nullptr; // the window surface it was copied into (SDL owns it)
+    int shownOnWidth_ = 0, shownOnHeight_ = 0; // its size (a new surface may reuse the address)
 };
 
 } // namespace pm::sdl
