@@ -22,7 +22,7 @@ cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUIL
 targets=(zarp2 zarp2-search)
 if [ "$tests" = "ON" ]; then
   known=$(cmake --build "$build" --target help)
-  for t in core_tests ai_tests platform_tests game_tests zarp2-platform-demo; do
+  for t in core_tests ai_tests platform_tests game_tests zarp2-platform-demo backend_contract_driven; do
     if grep -qw -- "$t" <<<"$known"; then targets+=("$t"); fi
   done
 fi

@@ -7,7 +7,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
-ZARP2_WINDOWS_CMAKE_ARGS="-DZARP2_WERROR=ON ${ZARP2_WINDOWS_CMAKE_ARGS:-}" bash scripts/build-windows.sh
+# The back-end contract runs too, on a private Xvfb with Wine showing the windows there.
+ZARP2_WINDOWS_CMAKE_ARGS="-DZARP2_WERROR=ON -DZARP2_WINE_CONTRACT=ON ${ZARP2_WINDOWS_CMAKE_ARGS:-}" \
+  bash scripts/build-windows.sh
 build="${BUILD_WINDOWS_DIR:-build-windows}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 

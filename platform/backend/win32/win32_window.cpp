@@ -128,6 +128,7 @@ Win32Window::~Win32Window() {
         // Messages sent while the window goes (focus, activation) are no longer ours.
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         if (GetCapture() == hwnd_) ReleaseCapture();
+        ShutdownBlockReasonDestroy(hwnd_); // a session's end waits for this window no more
         DestroyWindow(hwnd_);
     }
     if (ownIcon_) DestroyIcon(ownIcon_);
@@ -364,9 +365,13 @@ bool Win32Window::handle(unsigned message, uintptr_t wParam, intptr_t lParam, in
     switch (message) {
     case WM_CLOSE: push(BackendEvent{.type = T::CloseRequest}); return true;
     case WM_QUERYENDSESSION:
-        // The session ends: the program is asked to quit as by any other way out.
+        // The session ends: the program is asked to quit as by any other way out. Agreeing
+        // would let Windows end the process as soon as WM_ENDSESSION returns, before the
+        // program has had its quit and saved; so the end waits, with the reason shown, and
+        // goes on once the program has closed its windows.
         push(BackendEvent{.type = T::Quit});
-        result = TRUE;
+        ShutdownBlockReasonCreate(hwnd_, L"Saving the game before it closes");
+        result = FALSE;
         return true;
     case WM_ERASEBKGND: result = 1; return true; // the picture covers it all
     case WM_PAINT: {
