@@ -1,11 +1,12 @@
-# Where an install puts things: the programs in games/ as Debian's layout for games asks (a
-# packager may choose bin/ with -DZARP2_INSTALL_GAMESDIR=bin), everything else by GNUInstallDirs.
+# Where an install puts things: the programs in bin/, which is on the PATH under any prefix
+# (/usr, /usr/local, ~/.local) and where Fedora wants them; Debian's package chooses games/ with
+# -DZARP2_INSTALL_GAMESDIR=games, as its layout for games asks. Everything else by GNUInstallDirs.
 include(GNUInstallDirs)
 if(WIN32)
   # On Windows the programs lie in the top of the installation's own folder.
   set(ZARP2_INSTALL_GAMESDIR . CACHE STRING "Where the programs are installed, under the prefix")
 else()
-  set(ZARP2_INSTALL_GAMESDIR games CACHE STRING "Where the programs are installed, under the prefix")
+  set(ZARP2_INSTALL_GAMESDIR ${CMAKE_INSTALL_BINDIR} CACHE STRING "Where the programs are installed, under the prefix")
 endif()
 set(ZARP2_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/zarp2)
 

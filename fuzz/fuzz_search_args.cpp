@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort(); // nothing from the input reaches a terminal raw
         return 0;
     }
-    if (request.help)
+    if (request.help || request.version)
         return 0;
 
     if (request.depth < 0 || request.depth > 3)

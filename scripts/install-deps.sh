@@ -4,19 +4,24 @@
 #   test   what the tests add: test libraries, sanitizers, Xvfb, the package and metadata checks
 #   web    what the browser build and its tests add
 #   windows  the Windows cross-build (mingw-w64), Wine to test it, NSIS to package it
-# Usage: scripts/install-deps.sh [build] [test] [web] [windows]
+#   release  what making and checking the release packages adds (Debian, RPM, their linters)
+# Usage: scripts/install-deps.sh [build] [test] [web] [windows] [release]
 set -euo pipefail
 
 build_packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config file
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core zlib1g-dev libwayland-dev
 )
 test_packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-dev clang-format
   xvfb xdotool x11-apps x11-utils python3 openbox xfwm4 dbus-daemon weston wmctrl util-linux
-  desktop-file-utils appstream mandoc lintian dpkg-dev file
+  desktop-file-utils appstream mandoc lintian dpkg-dev
 )
+# The source tarball (git archive), the Debian source package and its checks, the RPM and its
+# checks, the comparison of two builds, help2man, which reads the programs' --help, and xauth
+# for xvfb-run in the package's smoke test (xvfb only recommends it).
+release_packages=(git xz-utils dpkg-dev debhelper lintian rpm rpmlint diffoscope-minimal help2man xauth)
 # The browser build (Emscripten) and its tests in a real browser (GoogleTest's sources for the
 # back-end contract's page).
 web_packages=(emscripten chromium googletest)
@@ -33,7 +38,8 @@ for set_name in "$@"; do
     test)  packages+=("${test_packages[@]}") ;;
     web)   packages+=("${web_packages[@]}") ;;
     windows) packages+=("${windows_packages[@]}") ;;
-    *) echo "install-deps.sh: unknown package set '$set_name' (build, test, web, windows)" >&2; exit 2 ;;
+    release) packages+=("${release_packages[@]}") ;;
+    *) echo "install-deps.sh: unknown package set '$set_name' (build, test, web, windows, release)" >&2; exit 2 ;;
   esac
 done
 

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds Zarp/2 and runs every test (the Linux build, the browser build, the Windows build under
-# Wine), then runs the Linux tests again under the address and undefined-behaviour sanitizers
-# (ZARP2_SKIP_SANITIZERS=1 skips that second run).
+# Wine), checks the release packages made from the source tarball, then runs the Linux tests
+# again under the address and undefined-behaviour sanitizers (ZARP2_SKIP_RELEASE=1 and
+# ZARP2_SKIP_SANITIZERS=1 skip those parts).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 # Every package set, tests switched on even where an earlier configure switched them off, and
 # every compiler warning an error (a plain build, as packagers make it, only warns).
-PACKAGE_SETS="build test web" CMAKE_ARGS="-DBUILD_TESTING=ON -DZARP2_WERROR=ON ${CMAKE_ARGS:-}" \
+PACKAGE_SETS="build test web release" CMAKE_ARGS="-DBUILD_TESTING=ON -DZARP2_WERROR=ON ${CMAKE_ARGS:-}" \
   bash scripts/build.sh
 # The layout of the C++ files against .clang-format. Off until the tree has been laid out once:
 # then this switch becomes 1 and a file laid out otherwise fails the run.
@@ -16,17 +17,29 @@ if [ "$CHECK_FORMAT" = "1" ]; then
   echo "== Layout of the C++ files (scripts/check-format.sh)"
   bash scripts/check-format.sh
 fi
-ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"
-# CTest names the skipped tests but not why: each reason once, with how many tests gave it (a
-# build of the search that this CPU cannot run, a tool that is missing).
-echo "== Reasons of the skipped tests"
-sed -n '/: Skipped$/{n;p}' "${BUILD_DIR:-build}/Testing/Temporary/LastTest.log" | sort | uniq -c
+build_dir="${BUILD_DIR:-build}"
+case "$build_dir" in /*) ;; *) build_dir="$root/$build_dir" ;; esac
+# CTest names the skipped tests but not why: skipped-tests.py prints each with its reason (a
+# build of the search that this CPU cannot run, a tool that is missing). Every tool is installed
+# here, so a test may skip only for a reason tests/allowed-skips.txt gives (the CPU, the
+# superuser); any other skip fails the run as a failure would.
+# ctest_checked JUNIT_FILE [CTEST ARGUMENT...]: a ctest run whose skips are checked.
+ctest_checked() {
+  local junit="$1"
+  shift
+  ctest --output-on-failure -j "$(nproc)" --output-junit "$junit" "$@"
+  python3 "$root/scripts/skipped-tests.py" "$junit" --allowed "$root/tests/allowed-skips.txt"
+}
+ctest_checked "$build_dir/ctest.xml" --test-dir "$build_dir"
 # Each test executable once more in one process, its tests shuffled: no test may lean on another.
-bash scripts/shuffled-tests.sh "${BUILD_DIR:-build}"
+bash scripts/shuffled-tests.sh "$build_dir"
 # The browser build, played in Chromium.
 bash tests/web/run.sh
 # The Windows build, cross-built once and tested under Wine (its tool against this build's).
-LINUX_BUILD_DIR="${BUILD_DIR:-build}" bash scripts/test-windows.sh
+LINUX_BUILD_DIR="$build_dir" bash scripts/test-windows.sh
+# The source tarball, the Debian package built twice and compared, lintian, the RPM, rpmlint,
+# help2man, and the tests as a packager runs them without the test tools.
+[ "${ZARP2_SKIP_RELEASE:-0}" = "1" ] || BUILD_DIR="$build_dir" bash scripts/test-release.sh
 
 [ "${ZARP2_SKIP_SANITIZERS:-0}" = "1" ] && exit 0
 
@@ -47,16 +60,16 @@ cmake --build "$sanitize_dir" -j "$(nproc)"
 # behaviour are still caught).
 real_windows='Screens/'
 echo "== Tests under the sanitizers"
-ctest --test-dir "$sanitize_dir" --output-on-failure -j "$(nproc)" -E "$real_windows" -LE e2e
+case "$sanitize_dir" in /*) ;; *) sanitize_dir="$root/$sanitize_dir" ;; esac
+ctest_checked "$sanitize_dir/ctest-leaks.xml" --test-dir "$sanitize_dir" -E "$real_windows" -LE e2e
 export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
-ctest --test-dir "$sanitize_dir" --output-on-failure -j "$(nproc)" -R "$real_windows" --no-tests=ignore
-ctest --test-dir "$sanitize_dir" --output-on-failure -j "$(nproc)" -L e2e --no-tests=ignore
+ctest_checked "$sanitize_dir/ctest-windows.xml" --test-dir "$sanitize_dir" -R "$real_windows" --no-tests=ignore
+ctest_checked "$sanitize_dir/ctest-e2e.xml" --test-dir "$sanitize_dir" -L e2e --no-tests=ignore
 
 # Permissions do not stop the superuser, so the tests of an unreadable profile and a read-only
 # folder skip themselves under root; when CI runs as root they run again as an ordinary user.
 if [ "$(id -u)" = "0" ] && command -v setpriv >/dev/null; then
-  case "$sanitize_dir" in /*) game_tests="$sanitize_dir" ;; *) game_tests="$root/$sanitize_dir" ;; esac
-  game_tests="$game_tests/tests/game_tests"
+  game_tests="$sanitize_dir/tests/game_tests"
   as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
   if (cd /tmp && "${as_nobody[@]}" test -x "$game_tests"); then
     echo "== Permission tests as an ordinary user (uid 65534)"

@@ -27,21 +27,56 @@ std::string strengthList()
     return list;
 }
 
+// TEXT as lines of at most 80 columns, each after INDENT spaces; the first line's indent is
+// already written.
+std::string wrapped(const std::string& text, size_t indent)
+{
+    std::string out, line;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string word = text.substr(start, end - start);
+        if (!line.empty() && indent + line.size() + 1 + word.size() > 80) {
+            out += line + "\n" + std::string(indent, ' ');
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    return out + line + "\n";
+}
+
 } // namespace
 
+// Every line fits 80 columns; the layout (Usage:, options from the second column) is the one
+// help2man reads.
 std::string searchUsage()
 {
-    return "usage: zarp2-search [--show] DEPTH SIDE STATE BOARD\n"
-           "  DEPTH  search depth " + depthRange() + " (" + strengthList() + ")\n"
-           "  SIDE   side to move: 1 (Blue) or 2 (Red)\n"
-           "  STATE  tie-break generator state before the search, 0..4294967295 (1 at program start)\n"
-           "  BOARD  49 characters 0/1/2, entry x*7+y (column by column, each column top to bottom),\n"
-           "         or 7 rows of 7 characters ./B/R separated by '/', top row first,\n"
-           "         or - to read either form from standard input (rows may be on separate lines,\n"
-           "         at most 4096 bytes)\n"
-           "Prints: fromX fromY toX toY STATE_AFTER  (-1 -1 -1 -1 STATE_AFTER when there is no move)\n"
-           "  --show  also print the position before and after the move, the kind of move,\n"
-           "          the number of generator draws and the piece counts\n";
+    return "Usage: zarp2-search [--show] DEPTH SIDE STATE BOARD\n"
+           "       zarp2-search --help | --version\n"
+           "Run the Zarp/2 computer player on a position and print the move it makes.\n"
+           "\n"
+           "  DEPTH         " + wrapped("search depth " + depthRange() + " (" + strengthList() + ")", 16) +
+           "  SIDE          side to move: 1 (Blue) or 2 (Red)\n"
+           "  STATE         tie-break generator state before the search, 0..4294967295\n"
+           "                (1 at program start)\n"
+           "  BOARD         49 characters 0/1/2, entry x*7+y (column by column, each column\n"
+           "                top to bottom), or 7 rows of 7 characters ./B/R separated by\n"
+           "                '/', top row first, or - to read either form from standard\n"
+           "                input (rows may be on separate lines, at most 4096 bytes)\n"
+           "\n"
+           "  --show        also print the position before and after the move, the kind of\n"
+           "                move, the number of generator draws and the piece counts\n"
+           "  -h, --help    show this help and end\n"
+           "      --version show the version and end\n"
+           "\n"
+           "Prints: fromX fromY toX toY STATE_AFTER (-1 -1 -1 -1 STATE_AFTER when the side\n"
+           "has no move).\n"
+           "\n"
+           "Exit status: 0 on success, 1 when the answer cannot be written, 2 when an\n"
+           "argument is missing or wrong.\n";
 }
 
 std::string quotedForMessage(std::string_view text)
@@ -185,6 +220,10 @@ SearchRequest parseSearchArguments(int argc, const char* const* argv, std::istre
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             request.help = true;
+            return request;
+        }
+        if (arg == "--version") {
+            request.version = true;
             return request;
         }
         if (arg == "--show")

@@ -10,8 +10,9 @@
 #include <string_view>
 
 struct SearchRequest {
-    bool help = false; // --help: print the usage and nothing else
-    bool show = false; // --show: print the boards and the counts after the answer
+    bool help = false;    // --help: print the usage and nothing else
+    bool version = false; // --version: print the version and its notice, nothing else
+    bool show = false;    // --show: print the boards and the counts after the answer
     int32_t depth = 0;
     int32_t side = 0;
     uint32_t state = 0;

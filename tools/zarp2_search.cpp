@@ -1,6 +1,7 @@
 // zarp2-search: runs the computer player on a position given on the command line.
 #include "search_args.h"
 #include "tools/standard_output.h"
+#include "zarp2_version.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -93,6 +94,10 @@ int main(int argc, char** argv)
     }
     if (request.help) {
         std::fputs(searchUsage().c_str(), stdout);
+        return finishOutput();
+    }
+    if (request.version) {
+        std::fputs("zarp2-search " ZARP2_VERSION "\n" ZARP2_VERSION_NOTICE, stdout);
         return finishOutput();
     }
     randomState = request.state;

@@ -118,7 +118,7 @@ int handleCommandLine(int argc, const char* const* argv, std::FILE* out, std::FI
         case CommandLine::Action::Help:
             return writeAll(out, usage()) ? 0 : fail(err, "cannot write the help");
         case CommandLine::Action::Version:
-            return writeAll(out, "zarp2 " ZARP2_VERSION "\n") ? 0 : fail(err, "cannot write the version");
+            return writeAll(out, "zarp2 " ZARP2_VERSION "\n" ZARP2_VERSION_NOTICE) ? 0 : fail(err, "cannot write the version");
         case CommandLine::Action::Mistake:
             writeAll(err, "zarp2: " + line.mistake + "\n" + usage());
             return kBadUsage;

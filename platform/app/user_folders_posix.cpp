@@ -10,8 +10,8 @@ namespace zarp2::app {
 
 const char* const kUserFolderHelp =
     "  --xdg-profile      keep the settings in $XDG_CONFIG_HOME/zarp2 (by default\n"
-    "                     ~/.config/zarp2), made when missing; the desktop menu starts\n"
-    "                     the game this way\n";
+    "                     ~/.config/zarp2), made when missing; the desktop menu\n"
+    "                     starts the game this way\n";
 const char* const kDisplayHelp = "The game needs a desktop (X11 or Wayland).\n";
 
 std::vector<std::string> utf8Arguments(int argc, const char* const* argv) {

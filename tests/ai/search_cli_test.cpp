@@ -121,6 +121,31 @@ TEST_F(SearchTool, PrintsTheMoveAndTheStateAfter)
     }
 }
 
+// --help and --version in the form help2man reads: a Usage line, every line within 80 columns,
+// and the version alone on the first line before the copyright and licence.
+TEST_F(SearchTool, HelpAndVersionAnswerInTheUsualForm)
+{
+    Outcome help = runTool({"--help"});
+    EXPECT_EQ(0, help.exitCode);
+    EXPECT_EQ(0u, help.out.rfind("Usage: zarp2-search ", 0)) << help.out;
+    for (const char* word : {"--version", "--show", "Exit status:"})
+        EXPECT_NE(std::string::npos, help.out.find(word)) << word;
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 80u) << line;
+
+    Outcome version = runTool({"--version"});
+    EXPECT_EQ(0, version.exitCode);
+    EXPECT_EQ("", version.err);
+    std::istringstream versionLines(version.out);
+    std::string first, second;
+    std::getline(versionLines, first);
+    std::getline(versionLines, second);
+    EXPECT_EQ("zarp2-search " ZARP2_EXPECTED_VERSION, first);
+    EXPECT_EQ(0u, second.rfind("Copyright (C) ", 0)) << second;
+    EXPECT_NE(std::string::npos, version.out.find("License: MIT")) << version.out;
+}
+
 TEST_F(SearchTool, ReadsTheBoardFromStandardInput)
 {
     Outcome rows = runTool({"3", "2", "1", "-"}, "B.....R\n.......\n.......\n.......\n"
@@ -192,6 +217,7 @@ TEST_F(SearchTool, AnAnswerThatCannotBeWrittenIsAFailureWithAMessage)
         {"1", "2", "1", startBoard},
         {"--show", "1", "2", "1", startBoard},
         {"--help"},
+        {"--version"},
     };
     for (const std::vector<std::string>& args : requests) {
         Outcome o = runTool(args, "", "/dev/full");

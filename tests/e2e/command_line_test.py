@@ -36,10 +36,18 @@ class Answers(unittest.TestCase):
                 self.assertEqual(result.returncode, 0, result.stderr)
                 self.assertEqual(result.stderr, "")
                 if arguments == ["--version"]:
-                    self.assertEqual(result.stdout, "zarp2 %s\n" % VERSION)
+                    # The name and version first, alone on the line (help2man reads it), then
+                    # the copyright holder and the licence.
+                    lines = result.stdout.splitlines()
+                    self.assertEqual(lines[0], "zarp2 %s" % VERSION)
+                    self.assertRegex(lines[1], r"^Copyright \(C\) \d{4} The Zarp/2 developers$")
+                    self.assertIn("License: MIT", result.stdout)
                 else:
                     self.assertTrue(result.stdout.startswith("Usage: zarp2"), result.stdout)
                     self.assertIn("--xdg-profile", result.stdout)
+                # Every line fits a terminal of 80 columns.
+                for line in result.stdout.splitlines():
+                    self.assertLessEqual(len(line), 80, line)
 
     def test_mistakes_print_the_usage_on_standard_error(self):
         for arguments in (["--bogus"], ["-x"], ["board"], ["--profile-dir"], ["--profile-dir="],

@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 # Installs a built tree (or its Debian package) into a scratch folder, checks what a desktop and a distribution need, and starts the game from its desktop entry.
-"""Usage: install_test.py --build BUILD_DIR [--deb] [--artifacts DIR]
+"""Usage: install_test.py (--build BUILD_DIR [--programs-dir DIR] [--no-package-docs]
+                        | --deb PACKAGE.deb) [--artifacts DIR]
 
-`cmake --install` into an empty prefix must give both programs in games/, a desktop entry that
-desktop-file-validate accepts, AppStream metadata that appstreamcli accepts, the icon in the
-hicolor theme at every size and as SVG, both manual pages compressed in section 6, and the
-copyright file and changelog. With --deb the tree is packed by `cpack -G DEB` instead, lintian
-must find no error in the package, and the package is unpacked into a scratch root (its /usr is
-the prefix).
+`cmake --install` into an empty prefix must give both programs in bin/ (on the PATH under any
+prefix), a desktop entry that desktop-file-validate accepts, AppStream metadata that
+appstreamcli accepts, the icon in the hicolor theme at every size and as SVG, both manual pages
+compressed in section 6, and the copyright file, naming every licence, and changelog. A build
+configured for a package's recipe says so: --programs-dir where under the prefix its programs
+go, --no-package-docs when it leaves the copyright file and changelog to the recipe. With
+--deb a Debian package built from debian/ is unpacked into a scratch root instead (its /usr is
+the prefix, its programs in /usr/games).
 
 The game is then started the way a desktop starts it: the Exec line of the installed entry,
-with the prefix's games folder on the PATH, in a fresh working directory on a private X server,
+with the prefix's bin folder on the PATH, in a fresh working directory on a private X server,
 with a home and configuration folder of its own. Its settings must land in the configuration
 folder, nothing may be added to the installed files, and the scratch folder is removed.
 """
@@ -76,23 +79,12 @@ def install(build, prefix):
     check(code == 0, "cmake --install failed:\n" + out)
 
 
-def install_package(build, scratch):
-    """Packs the build with cpack, has lintian judge the package, and unpacks it into a root
-    of its own; returns that root's /usr."""
-    packages = os.path.join(scratch, "packages")
-    code, out = run(["cpack", "-G", "DEB", "-B", packages, "--config", os.path.join(build, "CPackConfig.cmake")])
-    check(code == 0, "cpack -G DEB failed:\n" + out)
-    debs = [os.path.join(packages, name) for name in os.listdir(packages) if name.endswith(".deb")]
-    check(len(debs) == 1, "cpack made %d packages, not one" % len(debs))
-    code, out = run(["lintian", "--tag-display-limit", "0", debs[0]])
-    errors = [line for line in out.splitlines() if line.startswith("E:")]
-    check(not errors, "lintian finds errors in the package:\n" + "\n".join(errors))
-    if out.strip():
-        print("lintian says:\n" + out)
-    code, depends = run(["dpkg-deb", "--field", debs[0], "Depends"])
+def install_package(deb, scratch):
+    """Unpacks the Debian package into a root of its own; returns that root's /usr."""
+    code, depends = run(["dpkg-deb", "--field", deb, "Depends"])
     check(code == 0 and "libsdl2" in depends, "the package does not depend on SDL: %r" % depends)
     root = os.path.join(scratch, "root")
-    code, out = run(["dpkg-deb", "--extract", debs[0], root])
+    code, out = run(["dpkg-deb", "--extract", deb, root])
     check(code == 0, "dpkg-deb --extract failed:\n" + out)
     return os.path.join(root, "usr")
 
@@ -102,9 +94,23 @@ def every_file(folder):
                   for d, _, names in os.walk(folder) for name in names)
 
 
-def check_files(prefix):
+def check_package_docs(docs, changelog):
+    with open(os.path.join(docs, "copyright"), encoding="utf-8") as f:
+        text = f.read()
+        check("License: MIT" in text, "the copyright file does not give the licence")
+        check("DejaVu" in text and "License: bitstream-vera" in text,
+              "the copyright file does not name the font of the glyph atlas and its licence")
+    with gzip.open(os.path.join(docs, changelog), "rt", encoding="utf-8") as f:
+        first = f.readline()
+        check(first.startswith("zarp2 (") or first.startswith("Zarp/2"),
+              "%s is neither a Debian changelog nor the NEWS file" % changelog)
+
+
+def check_files(prefix, programs_dir, package_docs):
+    """package_docs: the changelog's name in share/doc/zarp2, or None where the build installs
+    no copyright file and changelog (a package's recipe installs its own)."""
     for program in PROGRAMS:
-        executable = os.path.join(prefix, "games", program)
+        executable = os.path.join(prefix, programs_dir, program)
         check(os.access(executable, os.X_OK), "no executable %s" % executable)
     for page in PROGRAMS:
         path = os.path.join(prefix, "share", "man", "man6", page + ".6.gz")
@@ -112,10 +118,11 @@ def check_files(prefix):
         with gzip.open(path, "rt", encoding="utf-8") as f:
             check(".TH " in f.read(), "%s is not a manual page" % path)
     docs = os.path.join(prefix, "share", "doc", "zarp2")
-    with open(os.path.join(docs, "copyright"), encoding="utf-8") as f:
-        check("License: MIT" in f.read(), "the copyright file does not give the licence")
-    with gzip.open(os.path.join(docs, "changelog.gz"), "rt", encoding="utf-8") as f:
-        check(f.readline().startswith("zarp2 ("), "the changelog is not a Debian changelog")
+    if package_docs is None:
+        check(not os.path.exists(os.path.join(docs, "copyright")),
+              "the build installs a copyright file although it was told to leave it to a recipe")
+    else:
+        check_package_docs(docs, package_docs)
 
     entry = os.path.join(prefix, "share", "applications", APP_ID + ".desktop")
     check(os.path.isfile(entry), "no desktop entry %s" % entry)
@@ -142,9 +149,9 @@ def check_files(prefix):
     return keys
 
 
-def start_from_entry(prefix, keys, scratch, artifacts):
+def start_from_entry(prefix, programs_dir, keys, scratch, artifacts):
     arguments = exec_arguments(keys.get("Exec", ""))
-    games_dir = os.path.join(prefix, "games")
+    games_dir = os.path.join(prefix, programs_dir)
     path = games_dir + os.pathsep + os.environ.get("PATH", "")
     program = shutil.which(arguments[0], path=path)
     check(program is not None and os.path.samefile(program, os.path.join(games_dir, "zarp2")),
@@ -179,23 +186,30 @@ def start_from_entry(prefix, keys, scratch, artifacts):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--build", required=True, help="the configured and built tree")
-    parser.add_argument("--deb", action="store_true", help="install the Debian package cpack makes")
+    parser.add_argument("--build", help="the configured and built tree")
+    parser.add_argument("--deb", help="a built Debian package to unpack instead (its programs in /usr/games)")
+    parser.add_argument("--programs-dir", default="bin", help="where under the prefix the build puts the programs")
+    parser.add_argument("--no-package-docs", action="store_true",
+                        help="the build installs no copyright file and changelog (a recipe does)")
     parser.add_argument("--artifacts", help="where to leave a screenshot of a failure")
     options = parser.parse_args()
     name = "package" if options.deb else "install"
     scratch = tempfile.mkdtemp(prefix="zarp2-%s-" % name)
     try:
-        require_programs("cmake", "desktop-file-validate", "appstreamcli")
-        build = os.path.abspath(options.build)
+        require_programs("desktop-file-validate", "appstreamcli")
         if options.deb:
-            require_programs("cpack", "lintian", "dpkg-deb", "dpkg-shlibdeps")
-            prefix = install_package(build, scratch)
+            require_programs("dpkg-deb")
+            prefix = install_package(os.path.abspath(options.deb), scratch)
+            programs_dir, package_docs = "games", "changelog.Debian.gz"
         else:
+            check(options.build, "--build or --deb is needed")
+            require_programs("cmake")
             prefix = os.path.join(scratch, "prefix")
-            install(build, prefix)
-        keys = check_files(prefix)
-        start_from_entry(prefix, keys, scratch, options.artifacts)
+            install(os.path.abspath(options.build), prefix)
+            programs_dir = options.programs_dir
+            package_docs = None if options.no_package_docs else "changelog.gz"
+        keys = check_files(prefix, programs_dir, package_docs)
+        start_from_entry(prefix, programs_dir, keys, scratch, options.artifacts)
     except Failure as failure:
         print("FAILED %s: %s" % (name, failure), file=sys.stderr)
         return 1

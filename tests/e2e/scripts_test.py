@@ -71,6 +71,9 @@ class Scripts(unittest.TestCase):
         # (arguments, a package that must be asked for, whether the test tools are asked for)
         for arguments, expected, with_tests in (((), "libsdl2-dev", False),
                                                 (("build",), "libsdl2-dev", False),
+                                                # dpkg-shlibdeps needs file to find a package's libraries
+                                                (("build",), "file", False),
+                                                (("release",), "rpmlint", True),
                                                 (("build", "test"), "libgtest-dev", True),
                                                 (("test",), "lintian", True)):
             with self.subTest(arguments=arguments):

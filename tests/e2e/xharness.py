@@ -81,9 +81,18 @@ def check(condition, message):
         raise Failure(message)
 
 
+# The exit status that tells CTest a test skipped (SKIP_RETURN_CODE in tests/e2e/CMakeLists.txt).
+SKIP_STATUS = 77
+
+
 def require_programs(*names):
+    """Ends the test as skipped, saying which programs are missing, unless all are on the PATH:
+    a machine without the test tools (a packager's) cannot run it, which is no failure of the game."""
     missing = [n for n in names if shutil.which(n) is None]
-    check(not missing, "missing programs: %s (scripts/install-deps.sh installs them)" % " ".join(missing))
+    if missing:
+        print("SKIPPED: missing programs: %s (scripts/install-deps.sh installs them)" % " ".join(missing),
+              flush=True)
+        sys.exit(SKIP_STATUS)
 
 
 def stop_process(process):
@@ -492,7 +501,7 @@ class Session:
         return game
 
     def __exit__(self, kind, value, trace):
-        failed = kind is not None
+        failed = kind is not None and not issubclass(kind, SystemExit)
         if failed and self.keep:
             try:
                 os.makedirs(self.keep, exist_ok=True)

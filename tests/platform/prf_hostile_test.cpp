@@ -140,8 +140,12 @@ TEST_F(PrfHostile, AProfileOfAnotherUserIsReadButNeverReplaced) {
         SCOPED_TRACE(throughLink ? "through a link" : "in place");
         std::error_code ignored;
         fs::remove(file, ignored);
-        if (throughLink) fs::create_symlink("theirs.ini", file);
-        else fs::copy_file(dir / "theirs.ini", file), ::chown(file.c_str(), 65534, 65534);
+        if (throughLink) {
+            fs::create_symlink("theirs.ini", file);
+        } else {
+            fs::copy_file(dir / "theirs.ini", file);
+            ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+        }
         reported.clear();
         EXPECT_EQ(readLevel(file), '2');
         EXPECT_FALSE(writeLevel(file, "3"));
