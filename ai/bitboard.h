@@ -9,15 +9,9 @@ typedef uint64_t Bits;
 
 constexpr Bits ALL_CELLS = 0x007F7F7F7F7F7F7Full;
 
-constexpr int cellBit(int x, int y)
-{
-    return y * 8 + x;
-}
+constexpr int cellBit(int x, int y) { return y * 8 + x; }
 
-constexpr Bits bitAt(int index)
-{
-    return Bits(1) << index;
-}
+constexpr Bits bitAt(int index) { return Bits(1) << index; }
 
 // One step towards higher x, lower x, higher y, lower y; pieces leaving the board drop out.
 constexpr Bits stepEast(Bits b) { return (b << 1) & ALL_CELLS; }
@@ -26,8 +20,7 @@ constexpr Bits stepSouth(Bits b) { return (b << 8) & ALL_CELLS; }
 constexpr Bits stepNorth(Bits b) { return b >> 8; }
 
 // Every cell within one column and one row of a cell of b, b included.
-constexpr Bits grow(Bits b)
-{
+constexpr Bits grow(Bits b) {
     Bits row = b | stepEast(b) | stepWest(b);
     return row | stepSouth(row) | stepNorth(row);
 }
@@ -37,8 +30,7 @@ struct Neighbourhoods {
     Bits ring2[64]; // the up to 16 cells two away: the destinations of its jumps
 };
 
-constexpr Neighbourhoods makeNeighbourhoods()
-{
+constexpr Neighbourhoods makeNeighbourhoods() {
     Neighbourhoods n{};
     for (int y = 0; y < 7; y++) {
         for (int x = 0; x < 7; x++) {
@@ -56,12 +48,6 @@ inline constexpr Neighbourhoods neighbourhoods = makeNeighbourhoods();
 // The lowest and the highest set bit of b, which must not be 0. Compiler built-ins rather than
 // the <bit> templates: the search is compiled once per instruction set (see bitsearch.cpp), and a
 // built-in is expanded in place for that set instead of becoming one shared out-of-line copy.
-inline int lowestBit(Bits b)
-{
-    return __builtin_ctzll(b);
-}
+inline int lowestBit(Bits b) { return __builtin_ctzll(b); }
 
-inline int highestBit(Bits b)
-{
-    return 63 - __builtin_clzll(b);
-}
+inline int highestBit(Bits b) { return 63 - __builtin_clzll(b); }

@@ -14,8 +14,7 @@
 namespace ZARP2_SEARCH_NAMESPACE {
 namespace {
 
-inline int searchLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenTo)
-{
+inline int searchLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenTo) {
 #if ZARP2_SEARCH_BATCHED
     return batchedLeaves(mover, opponent, chosenFrom, chosenTo);
 #else
@@ -25,8 +24,7 @@ inline int searchLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenT
 
 // A search at depth 2 or more for the mover. Gives the immediate gain of the chosen move (0
 // when there is none, which leaves the board as it is), and the move in from/to (-1 if none).
-int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chosenTo)
-{
+int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chosenTo) {
     Bits empty = ALL_CELLS & ~(mover | opponent);
     Generator generator;
     BestList best;
@@ -53,8 +51,7 @@ int searchDeep(Bits mover, Bits opponent, int depth, int& chosenFrom, int& chose
 
 } // namespace
 
-void chooseMove(const SearchBoard& given, int32_t side, int32_t depth, Move& result)
-{
+void chooseMove(const SearchBoard& given, int32_t side, int32_t depth, Move& result) {
     Bits mover = 0, opponent = 0;
     for (int x = 0; x < 7; x++) {
         for (int y = 0; y < 7; y++) {
@@ -73,8 +70,7 @@ void chooseMove(const SearchBoard& given, int32_t side, int32_t depth, Move& res
             int tied = tiedMoves(mover, best);
             pickTied(mover, best, tied, tied >= 2 ? nextRandom() % tied : 0, from, to);
         }
-    }
-    else if (depth == 1)
+    } else if (depth == 1)
         searchLeaves(mover, opponent, from, to);
     else
         searchDeep(mover, opponent, depth, from, to);

@@ -18,10 +18,7 @@ namespace {
 
 // Every helper has internal linkage inside the build's own namespace, so the builds never share
 // an out-of-line copy and each one's code is named after its build.
-inline int pieceCount(Bits b)
-{
-    return __builtin_popcountll(b);
-}
+inline int pieceCount(Bits b) { return __builtin_popcountll(b); }
 
 const Bits* const ring1 = neighbourhoods.ring1;
 const Bits* const ring2 = neighbourhoods.ring2;
@@ -32,8 +29,7 @@ struct Counts {
 };
 
 // For every cell, the pieces of p among its eight neighbours, plus one where `bonus` is set.
-inline Counts neighbourCounts(Bits p, Bits bonus)
-{
+inline Counts neighbourCounts(Bits p, Bits bonus) {
     Bits left = stepEast(p), right = stepWest(p);
     Bits both = left & right, either = left ^ right;
     // The three cells of a row, and the two beside a cell with the bonus: two bits each.
@@ -56,21 +52,19 @@ inline Counts neighbourCounts(Bits p, Bits bonus)
 // The depth-0 view of a position for the mover: the best gain (pieces the mover has in addition
 // afterwards), the destinations that give it, and which of them a clone reaches.
 struct Best {
-    int gain;      // -1 when the mover has no move
-    Bits targets;  // destinations of the best moves
-    Bits byClone;  // destinations that some clone reaches
+    int gain;     // -1 when the mover has no move
+    Bits targets; // destinations of the best moves
+    Bits byClone; // destinations that some clone reaches
 };
 
-inline Best bestTargets(Bits mover, Bits opponent)
-{
+inline Best bestTargets(Bits mover, Bits opponent) {
     // The cells within one and within two columns and rows of the mover's pieces.
     Bits near = grow(mover);
     Bits far = grow(near);
     Bits empty = ALL_CELLS & ~(mover | opponent);
     Bits reach = far & empty;
     Bits byClone = near & empty;
-    if (!reach)
-        return Best{-1, 0, 0};
+    if (!reach) return Best{-1, 0, 0};
 
     // Gain of each destination: its opposing neighbours, plus one when a clone reaches it.
     Counts g = neighbourCounts(opponent, byClone);
@@ -95,14 +89,12 @@ inline Best bestTargets(Bits mover, Bits opponent)
 }
 
 // The mover's pieces from which a best move leads to `target`.
-inline Bits sourcesOf(Bits mover, const Best& best, int target)
-{
+inline Bits sourcesOf(Bits mover, const Best& best, int target) {
     Bits clone = Bits(0) - ((best.byClone >> target) & 1);
     return mover & ((ring1[target] & clone) | (ring2[target] & ~clone));
 }
 
-inline int tiedMoves(Bits mover, const Best& best)
-{
+inline int tiedMoves(Bits mover, const Best& best) {
     // Clones: each best destination counts the mover's pieces around it, summed over all of
     // them at once from the neighbour counts. Jumps: one destination at a time.
     Bits cloneTargets = best.targets & best.byClone;
@@ -114,34 +106,29 @@ inline int tiedMoves(Bits mover, const Best& best)
     return n;
 }
 
-inline bool hasTie(Bits mover, const Best& best)
-{
+inline bool hasTie(Bits mover, const Best& best) {
     Bits t = best.targets;
     bool several = (t & (t - 1)) != 0;
     return several | (pieceCount(sourcesOf(mover, best, lowestBit(t))) >= 2);
 }
 
 // The index of the set bit of b that has k set bits above it (k below the number of set bits).
-inline int kthHighestBit(Bits b, int k)
-{
+inline int kthHighestBit(Bits b, int k) {
 #ifdef __BMI2__
     // The instruction that deposits bits into the places of b's set bits, without <immintrin.h>.
     return lowestBit(__builtin_ia32_pdep_di(bitAt(pieceCount(b) - 1 - k), b));
 #else
-    for (; k > 0; k--)
-        b ^= bitAt(highestBit(b));
+    for (; k > 0; k--) b ^= bitAt(highestBit(b));
     return highestBit(b);
 #endif
 }
 
 // The index of the set bit of b that has k set bits below it (k below the number of set bits).
-inline int kthLowestBit(Bits b, int k)
-{
+inline int kthLowestBit(Bits b, int k) {
 #ifdef __BMI2__
     return lowestBit(__builtin_ia32_pdep_di(bitAt(k), b));
 #else
-    for (; k > 0; k--)
-        b &= b - 1;
+    for (; k > 0; k--) b &= b - 1;
     return lowestBit(b);
 #endif
 }
@@ -153,8 +140,7 @@ inline int kthLowestBit(Bits b, int k)
 // set of bits is a quicker step than taking the highest. Every piece is visited, and the one
 // whose moves hold the entry is kept without a branch: the walk then depends on the board alone,
 // not on the drawn k.
-inline void pickAmong(Bits sources, const Best& best, int n, int k, int& from, int& to)
-{
+inline void pickAmong(Bits sources, const Best& best, int n, int k, int& from, int& to) {
     Bits cloneTargets = best.targets & best.byClone;
     Bits jumpTargets = best.targets & ~best.byClone;
     int fromEnd = n - 1 - k;
@@ -176,8 +162,7 @@ inline void pickAmong(Bits sources, const Best& best, int n, int k, int& from, i
 // Entry k of the n best moves in evaluation order, given the pieces they start from
 // (tiedSources): pieces from the last cell to the first, and for each piece its destinations
 // from the last to the first.
-inline void pickFrom(Bits sources, const Best& best, int n, int k, int& from, int& to)
-{
+inline void pickFrom(Bits sources, const Best& best, int n, int k, int& from, int& to) {
     if (!(best.targets & (best.targets - 1))) {
         // One destination: each source gives one move.
         to = lowestBit(best.targets);
@@ -189,21 +174,18 @@ inline void pickFrom(Bits sources, const Best& best, int n, int k, int& from, in
 
 // The mover's pieces that the best moves start from: those of the one destination, or, with
 // several, every piece near them.
-inline Bits tiedSources(Bits mover, const Best& best)
-{
+inline Bits tiedSources(Bits mover, const Best& best) {
     if (!(best.targets & (best.targets - 1)))
         return sourcesOf(mover, best, lowestBit(best.targets));
     Bits cloneTargets = best.targets & best.byClone;
     Bits jumpTargets = best.targets & ~best.byClone;
     Bits near = grow(cloneTargets);
-    if (jumpTargets)
-        near |= grow(grow(jumpTargets));
+    if (jumpTargets) near |= grow(grow(jumpTargets));
     return mover & near;
 }
 
 // Entry k of the n best moves of the mover in evaluation order.
-inline void pickTied(Bits mover, const Best& best, int n, int k, int& from, int& to)
-{
+inline void pickTied(Bits mover, const Best& best, int n, int k, int& from, int& to) {
     pickFrom(tiedSources(mover, best), best, n, k, from, to);
 }
 
@@ -215,26 +197,20 @@ struct Reciprocals {
     uint64_t of[500];
 };
 
-constexpr Reciprocals makeReciprocals()
-{
+constexpr Reciprocals makeReciprocals() {
     Reciprocals r{};
-    for (uint64_t n = 1; n < 500; n++)
-        r.of[n] = ~uint64_t(0) / n + 1;
+    for (uint64_t n = 1; n < 500; n++) r.of[n] = ~uint64_t(0) / n + 1;
     return r;
 }
 
 constexpr Reciprocals reciprocals = makeReciprocals();
 
-inline int remainderBelow(uint32_t value, int n)
-{
+inline int remainderBelow(uint32_t value, int n) {
     uint64_t fraction = reciprocals.of[n] * value;
     return (int)(((unsigned __int128)fraction * (uint32_t)n) >> 64);
 }
 #else
-inline int remainderBelow(uint32_t value, int n)
-{
-    return (int)(value % (uint32_t)n);
-}
+inline int remainderBelow(uint32_t value, int n) { return (int)(value % (uint32_t)n); }
 #endif
 
 // Up to this many draws at once: two for each of the at most 396 candidates of a search, and
@@ -247,8 +223,7 @@ struct Skips {
     uint32_t offset[MOST_SKIPPED + 1];
 };
 
-constexpr Skips makeSkips()
-{
+constexpr Skips makeSkips() {
     Skips k{};
     k.factor[0] = 1;
     k.offset[0] = 0;
@@ -273,22 +248,19 @@ struct Generator {
     void skip(int draws) { skipped += draws; }
 
     // The program-wide state, up to date.
-    void settle()
-    {
+    void settle() {
         state = state * skips.factor[skipped] + skips.offset[skipped];
         skipped = 0;
         randomState = state;
     }
 
     // The state after the draws counted so far and one more, in one step.
-    uint32_t nextState() const
-    {
+    uint32_t nextState() const {
         return state * skips.factor[skipped + 1] + skips.offset[skipped + 1];
     }
 
     // The pick among n >= 2 tied moves: nextRandom() % n, the draws counted so far made first.
-    int draw(int n)
-    {
+    int draw(int n) {
         state = nextState();
         skipped = 0;
         return remainderBelow(state & 0x7FFFFFFFu, n);
@@ -297,8 +269,7 @@ struct Generator {
     // The pick among n >= 1 tied moves: nextRandom() % n, the draws counted so far made first,
     // when `needed`; otherwise 0, and a draw counted when n >= 2. Whether a value is needed is
     // chosen without a branch: it is as unpredictable as the positions.
-    int pick(bool needed, int n)
-    {
+    int pick(bool needed, int n) {
         uint32_t drawn = nextState();
         int k = remainderBelow(drawn & 0x7FFFFFFFu, n);
         state = needed ? drawn : state;
@@ -307,8 +278,7 @@ struct Generator {
     }
 };
 
-inline void play(Bits& mover, Bits& opponent, int from, int to)
-{
+inline void play(Bits& mover, Bits& opponent, int from, int to) {
     Bits captured = opponent & ring1[to];
     opponent ^= captured;
     mover |= captured | bitAt(to);
@@ -319,8 +289,7 @@ inline void play(Bits& mover, Bits& opponent, int from, int to)
 // after it does not depend on the draw: one best move or none, or clones onto a single cell; it
 // is drawn from the generator otherwise. Gives the number of tied replies, and whether the reply
 // was settled.
-inline int playReply(Bits& own, Bits& other, Generator& generator, bool& settled)
-{
+inline int playReply(Bits& own, Bits& other, Generator& generator, bool& settled) {
     Best reply = bestTargets(other, own);
     int tied = reply.gain < 0 ? 0 : tiedMoves(other, reply);
     Bits targets = reply.targets;
@@ -334,8 +303,7 @@ inline int playReply(Bits& own, Bits& other, Generator& generator, bool& settled
 }
 
 // The pieces a move gains its mover at once: those it takes, plus one for a clone.
-inline int gainOf(Bits opponent, int from, int to)
-{
+inline int gainOf(Bits opponent, int from, int to) {
     return pieceCount(opponent & ring1[to]) + ((ring1[to] >> from) & 1 ? 1 : 0);
 }
 
@@ -352,8 +320,7 @@ struct BestList {
     int count = 0;
     int score = -1;
 
-    void consider(int candidateScore, int source, int target)
-    {
+    void consider(int candidateScore, int source, int target) {
         int better = candidateScore > score;
         count &= better - 1;
         from[count] = (uint8_t)source;
@@ -364,8 +331,7 @@ struct BestList {
 
     // The draw among the best moves, once every candidate's draws are made; gives the chosen
     // move's immediate gain (0 when there is none) and the move in from/to (-1 if none).
-    int choose(Bits opponent, int& chosenFrom, int& chosenTo)
-    {
+    int choose(Bits opponent, int& chosenFrom, int& chosenTo) {
         if (count == 0) {
             chosenFrom = chosenTo = -1;
             return 0;

@@ -14,11 +14,11 @@ namespace {
 // table look-up and no branch, so that the compiler can take several boards at once in one
 // instruction (see evaluateLeaves).
 struct Outlook {
-    int gain;       // -1 when the mover has no move
-    Bits targets;   // destinations of the best moves
-    Bits byClone;   // destinations that some clone reaches
-    Bits first;     // the lowest of the targets
-    Bits firstNear; // the first target and the cells next to it
+    int gain;          // -1 when the mover has no move
+    Bits targets;      // destinations of the best moves
+    Bits byClone;      // destinations that some clone reaches
+    Bits first;        // the lowest of the targets
+    Bits firstNear;    // the first target and the cells next to it
     Bits firstByClone; // all ones when a clone reaches the first target, else 0
     Bits firstSources; // the mover's pieces from which a best move leads to the first target
     Bits tie;          // all ones when there are two or more best moves, else 0
@@ -27,8 +27,7 @@ struct Outlook {
 // The number of set bits of b, in steps that the compiler can take for several boards at once
 // also where the instruction set has no vector popcount: bit pairs, nibbles, bytes, then the
 // bytes summed.
-inline Bits laneCount(Bits b)
-{
+inline Bits laneCount(Bits b) {
 #ifdef __AVX512VPOPCNTDQ__
     return (Bits)pieceCount(b);
 #else
@@ -42,8 +41,7 @@ inline Bits laneCount(Bits b)
 #endif
 }
 
-inline Outlook outlookOf(Bits mover, Bits opponent)
-{
+inline Outlook outlookOf(Bits mover, Bits opponent) {
     Outlook o;
     Bits near = grow(mover);
     Bits reach = grow(near) & ALL_CELLS & ~(mover | opponent);
@@ -85,10 +83,10 @@ constexpr int LEAF_ROOM = MOST_CANDIDATES + LEAF_GROUP;
 // board (a cell as its bit, a yes or no as a mask of all ones or none), since the compiler takes
 // several boards at once in one instruction only where all the values of the loop are as wide.
 struct Leaves {
-    Bits from[LEAF_ROOM]; // the source's bit
-    Bits to[LEAF_ROOM];   // the destination's bit
-    Bits own[LEAF_ROOM];   // the searching side's pieces after the move
-    Bits other[LEAF_ROOM]; // the opponent's
+    Bits from[LEAF_ROOM];    // the source's bit
+    Bits to[LEAF_ROOM];      // the destination's bit
+    Bits own[LEAF_ROOM];     // the searching side's pieces after the move
+    Bits other[LEAF_ROOM];   // the opponent's
     Bits outcome[LEAF_ROOM]; // the byte described at UNSETTLED, or UNSETTLED
     Bits replyTargets[LEAF_ROOM];
     Bits replyByClone[LEAF_ROOM];
@@ -104,8 +102,7 @@ Leaves leaves;
 // the same whatever the generator's state: its score and whether the reply and the follow-up
 // draw. The others keep their reply's best destinations for the draw. The work of an unsettled
 // leaf's follow-up here is thrown away: doing it for every leaf keeps the loop free of branches.
-void evaluateLeaves(Bits mover, Bits opponent, int count)
-{
+void evaluateLeaves(Bits mover, Bits opponent, int count) {
     // Two loops rather than one, each with few enough values at once for the vector registers.
     for (int j = 0; j < count; j++) {
         // The move, played.
@@ -119,13 +116,15 @@ void evaluateLeaves(Bits mover, Bits opponent, int count)
         leaves.other[j] = other;
         Outlook reply = outlookOf(other, own);
         Bits moves = Bits(0) - (reply.gain >= 0);
-        Bits settled = ~reply.tie | ((Bits(0) - (reply.targets == reply.first)) & reply.firstByClone);
+        Bits settled =
+            ~reply.tie | ((Bits(0) - (reply.targets == reply.first)) & reply.firstByClone);
         // The number of tied replies, which an unsettled one draws among: as tiedMoves counts
         // them, with up to two jump destinations taken one by one (0: more than two).
         Bits cloneTargets = reply.targets & reply.byClone;
         Counts around = neighbourCounts(other, 0);
         Bits tied = laneCount(cloneTargets & around.b0) + 2 * laneCount(cloneTargets & around.b1) +
-                    4 * laneCount(cloneTargets & around.b2) + 8 * laneCount(cloneTargets & around.b3);
+                    4 * laneCount(cloneTargets & around.b2) +
+                    8 * laneCount(cloneTargets & around.b3);
         Bits jumpTargets = reply.targets & ~reply.byClone;
         for (int i = 0; i < 2; i++) {
             Bits target = jumpTargets & (Bits(0) - jumpTargets);
@@ -160,12 +159,10 @@ void evaluateLeaves(Bits mover, Bits opponent, int count)
 // worked out together as far as the generator allows, and then take their draws in order, each
 // unsettled one drawing its reply from the generator's state it meets. A board met before in the
 // same search has its settled candidates kept; only the others are worked out again, one by one.
-int batchedLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenTo)
-{
+int batchedLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenTo) {
     bool replay;
     Trace* trace = traceOf(mover, opponent, replay);
-    if (replay)
-        return serialLeavesTraced(mover, opponent, trace, true, chosenFrom, chosenTo);
+    if (replay) return serialLeavesTraced(mover, opponent, trace, true, chosenFrom, chosenTo);
     Bits empty = ALL_CELLS & ~(mover | opponent);
     int candidates = 0;
     for (Bits s = mover; s; s ^= bitAt(highestBit(s))) {
@@ -178,8 +175,7 @@ int batchedLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenTo)
     }
     // The last group is filled up with empty moves, whose results nothing reads.
     int grouped = (candidates + LEAF_GROUP - 1) / LEAF_GROUP * LEAF_GROUP;
-    for (int c = candidates; c < grouped; c++)
-        leaves.from[c] = leaves.to[c] = 0;
+    for (int c = candidates; c < grouped; c++) leaves.from[c] = leaves.to[c] = 0;
     evaluateLeaves(mover, opponent, grouped);
 
     // The unsettled candidates, listed with the draws that the settled ones before each make
@@ -191,8 +187,7 @@ int batchedLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenTo)
     for (int c = 0; c < candidates; c++) {
         int outcome = (int)leaves.outcome[c];
         outcomeOf[c] = (uint8_t)outcome;
-        if (trace && c < TRACE_LENGTH)
-            trace->outcome[c] = (uint8_t)outcome;
+        if (trace && c < TRACE_LENGTH) trace->outcome[c] = (uint8_t)outcome;
         bool drawn = outcome == UNSETTLED;
         unsettled[open] = (uint16_t)c;
         drawsBefore[open] = (uint16_t)draws;
@@ -200,8 +195,7 @@ int batchedLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenTo)
         open += drawn;
     }
     drawsBefore[open] = (uint16_t)draws;
-    if (trace && candidates > TRACE_LENGTH)
-        trace->mover = 0; // too many candidates to keep
+    if (trace && candidates > TRACE_LENGTH) trace->mover = 0; // too many candidates to keep
 
     Generator generator;
     for (int u = 0; u < open; u++) {
@@ -223,8 +217,7 @@ int batchedLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenTo)
 
     // The best list: the highest score first, then the candidates that have it, in order.
     int highest = -1;
-    for (int c = 0; c < candidates; c++)
-        highest = std::max(highest, outcomeOf[c] & 63);
+    for (int c = 0; c < candidates; c++) highest = std::max(highest, outcomeOf[c] & 63);
     BestList best;
     best.score = highest;
     for (int c = 0; c < candidates; c++) {

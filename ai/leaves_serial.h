@@ -11,8 +11,7 @@ namespace {
 // given the board's trace: what it came to earlier in the search when `replay`, or room to keep
 // what it comes to now.
 int serialLeavesTraced(Bits mover, Bits opponent, Trace* trace, bool replay, int& chosenFrom,
-                       int& chosenTo)
-{
+                       int& chosenTo) {
     Bits empty = ALL_CELLS & ~(mover | opponent);
     Generator generator;
     BestList best;
@@ -45,15 +44,13 @@ int serialLeavesTraced(Bits mover, Bits opponent, Trace* trace, bool replay, int
             candidate++;
         }
     }
-    if (trace && candidate > TRACE_LENGTH)
-        trace->mover = 0; // too many candidates to keep
+    if (trace && candidate > TRACE_LENGTH) trace->mover = 0; // too many candidates to keep
     generator.settle();
     return best.choose(opponent, chosenFrom, chosenTo);
 }
 
 // A depth-1 search for the mover, one candidate after another.
-inline int serialLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenTo)
-{
+inline int serialLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenTo) {
     bool replay;
     Trace* trace = traceOf(mover, opponent, replay);
     return serialLeavesTraced(mover, opponent, trace, replay, chosenFrom, chosenTo);

@@ -29,37 +29,31 @@ struct Trace {
 };
 
 Trace traces[1 << TRACE_SLOT_BITS];
-Bits searchTag = 0; // the current search's number, 1 to LAST_TAG
+Bits searchTag = 0;      // the current search's number, 1 to LAST_TAG
 bool keepTraces = false; // only a search deeper than 1 meets a board twice
 
 // Gives every search deeper than 1 a number of its own; after the last one the slots are
 // emptied and the numbers start again.
-void startSearch(int32_t depth)
-{
+void startSearch(int32_t depth) {
     keepTraces = depth >= 2;
-    if (!keepTraces)
-        return;
+    if (!keepTraces) return;
     searchTag++;
     if (searchTag > LAST_TAG) {
-        for (Trace& t : traces)
-            t.mover = 0;
+        for (Trace& t : traces) t.mover = 0;
         searchTag = 1;
     }
 }
 
-inline Trace& traceSlot(Bits mover, Bits opponent)
-{
+inline Trace& traceSlot(Bits mover, Bits opponent) {
     Bits mixed = (mover * 0x9E3779B97F4A7C15ull) ^ (opponent * 0xC2B2AE3D27D4EB4Full);
     return traces[mixed >> (64 - TRACE_SLOT_BITS)];
 }
 
 // The slot of this board in the current search, taken over for it, or null when the search
 // keeps none; `replay` tells whether the slot holds what the board came to earlier in the search.
-inline Trace* traceOf(Bits mover, Bits opponent, bool& replay)
-{
+inline Trace* traceOf(Bits mover, Bits opponent, bool& replay) {
     replay = false;
-    if (!keepTraces)
-        return nullptr;
+    if (!keepTraces) return nullptr;
     Trace* trace = &traceSlot(mover, opponent);
     Bits key = mover | searchTag << TAG_SHIFT;
     replay = trace->mover == key && trace->opponent == opponent;

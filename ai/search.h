@@ -21,10 +21,7 @@ constexpr uint32_t RANDOM_START_STATE = 1;
 extern uint32_t randomState;
 
 // The generator's step: the state that follows `state`.
-constexpr uint32_t nextRandomState(uint32_t state)
-{
-    return state * 22695477u + 1u;
-}
+constexpr uint32_t nextRandomState(uint32_t state) { return state * 22695477u + 1u; }
 
 void loadSearchBoard(const Board& from, SearchBoard& to);
 void chooseMove(const SearchBoard& given, int32_t side, int32_t depth, Move& result);

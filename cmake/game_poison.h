@@ -29,7 +29,9 @@
 #ifdef popen
 #undef popen
 #endif
-#pragma GCC poison exit _Exit quick_exit atexit at_quick_exit system popen fork vfork execv execve execvp execl execlp
+#pragma GCC poison exit _Exit quick_exit atexit at_quick_exit system popen fork vfork execv execve \
+    execvp execl execlp
 #ifdef _WIN32
-#pragma GCC poison _popen _wpopen _wsystem _wgetenv _dupenv_s _putenv _wputenv _execv _execvp _spawnv _spawnvp _spawnl _spawnlp
+#pragma GCC poison _popen _wpopen _wsystem _wgetenv _dupenv_s _putenv _wputenv _execv _execvp      \
+    _spawnv _spawnvp _spawnl _spawnlp
 #endif

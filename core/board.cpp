@@ -6,8 +6,7 @@ Board board;
 GameState game;
 HAB anchorBlock = NULLHANDLE;
 
-void resetBoard()
-{
+void resetBoard() {
     for (int16_t x = 0; x < BOARD_SIZE; x++) {
         for (int16_t y = 0; y < BOARD_SIZE; y++) {
             board[x][y].owner = SIDE_NONE;
@@ -24,11 +23,9 @@ void resetBoard()
 }
 
 // A new piece of the side to move; the mover's turn ends with it.
-static void placePiece(int16_t x, int16_t y, HWND window)
-{
+static void placePiece(int16_t x, int16_t y, HWND window) {
     Cell& cell = board[x][y];
-    if (cell.owner != SIDE_NONE)
-        return;
+    if (cell.owner != SIDE_NONE) return;
     if (game.turn == SIDE_BLUE) {
         cell.owner = SIDE_BLUE;
         game.blueCount++;
@@ -45,11 +42,9 @@ static void placePiece(int16_t x, int16_t y, HWND window)
 }
 
 // An occupied cell goes to the side that is not to move (inside playAt: the mover).
-static void convertPiece(int16_t x, int16_t y, HWND window)
-{
+static void convertPiece(int16_t x, int16_t y, HWND window) {
     Cell& cell = board[x][y];
-    if (cell.owner == SIDE_NONE)
-        return;
+    if (cell.owner == SIDE_NONE) return;
     if (game.turn == SIDE_BLUE) {
         if (cell.owner == SIDE_BLUE) {
             game.blueCount--;
@@ -67,8 +62,7 @@ static void convertPiece(int16_t x, int16_t y, HWND window)
     WinInvalidateRect(window, NULL, FALSE);
 }
 
-void updateCell(int16_t x, int16_t y, HWND window, int16_t mode)
-{
+void updateCell(int16_t x, int16_t y, HWND window, int16_t mode) {
     switch (mode) {
     case CELL_PLACE:
         placePiece(x, y, window);
@@ -81,30 +75,20 @@ void updateCell(int16_t x, int16_t y, HWND window, int16_t mode)
     }
 }
 
-void playAt(int16_t x, int16_t y, HWND window)
-{
+void playAt(int16_t x, int16_t y, HWND window) {
     updateCell(x, y, window, CELL_PLACE);
     // The order of the neighbours fixes the order of the repaint requests.
-    if (x >= 1)
-        updateCell(x - 1, y, window, CELL_CONVERT);
-    if (x >= 1 && y >= 1)
-        updateCell(x - 1, y - 1, window, CELL_CONVERT);
-    if (x >= 1 && y + 1 < BOARD_SIZE)
-        updateCell(x - 1, y + 1, window, CELL_CONVERT);
-    if (y >= 1)
-        updateCell(x, y - 1, window, CELL_CONVERT);
-    if (y + 1 < BOARD_SIZE)
-        updateCell(x, y + 1, window, CELL_CONVERT);
-    if (x + 1 < BOARD_SIZE)
-        updateCell(x + 1, y, window, CELL_CONVERT);
-    if (x + 1 < BOARD_SIZE && y >= 1)
-        updateCell(x + 1, y - 1, window, CELL_CONVERT);
-    if (x + 1 < BOARD_SIZE && y + 1 < BOARD_SIZE)
-        updateCell(x + 1, y + 1, window, CELL_CONVERT);
+    if (x >= 1) updateCell(x - 1, y, window, CELL_CONVERT);
+    if (x >= 1 && y >= 1) updateCell(x - 1, y - 1, window, CELL_CONVERT);
+    if (x >= 1 && y + 1 < BOARD_SIZE) updateCell(x - 1, y + 1, window, CELL_CONVERT);
+    if (y >= 1) updateCell(x, y - 1, window, CELL_CONVERT);
+    if (y + 1 < BOARD_SIZE) updateCell(x, y + 1, window, CELL_CONVERT);
+    if (x + 1 < BOARD_SIZE) updateCell(x + 1, y, window, CELL_CONVERT);
+    if (x + 1 < BOARD_SIZE && y >= 1) updateCell(x + 1, y - 1, window, CELL_CONVERT);
+    if (x + 1 < BOARD_SIZE && y + 1 < BOARD_SIZE) updateCell(x + 1, y + 1, window, CELL_CONVERT);
 }
 
-void vacateCell(int16_t x, int16_t y, Side side)
-{
+void vacateCell(int16_t x, int16_t y, Side side) {
     board[x][y].owner = SIDE_NONE;
     board[x][y].dirty = 1;
     if (side == SIDE_BLUE)
@@ -113,7 +97,4 @@ void vacateCell(int16_t x, int16_t y, Side side)
         game.redCount--;
 }
 
-void markDirty(int16_t x, int16_t y)
-{
-    board[x][y].dirty = 1;
-}
+void markDirty(int16_t x, int16_t y) { board[x][y].dirty = 1; }

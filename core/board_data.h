@@ -15,10 +15,7 @@ typedef int32_t Side;
 #define BOARD_CELLS (BOARD_SIZE * BOARD_SIZE)
 
 // A column or row number that names a line of the board.
-constexpr bool onBoard(int coordinate)
-{
-    return coordinate >= 0 && coordinate < BOARD_SIZE;
-}
+constexpr bool onBoard(int coordinate) { return coordinate >= 0 && coordinate < BOARD_SIZE; }
 
 struct Cell {
     int16_t owner; // a Side: the piece standing on the cell, SIDE_NONE when empty

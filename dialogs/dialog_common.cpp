@@ -21,6 +21,4 @@ void setCheck(HWND dialog, ULONG id, bool checked) {
     WinSendDlgItemMsg(dialog, id, BM_SETCHECK, MPFROMSHORT(checked ? 1 : 0), 0);
 }
 
-void toggleCheck(HWND dialog, ULONG id) {
-    setCheck(dialog, id, !isChecked(dialog, id));
-}
+void toggleCheck(HWND dialog, ULONG id) { setCheck(dialog, id, !isChecked(dialog, id)); }

@@ -39,9 +39,8 @@ static MRESULT onInitDialog(HWND dialog) {
     }
 
     // A level outside the list shows the strongest.
-    ULONG levelId = game.level >= 0 && game.level < STRENGTH_COUNT
-                        ? STRENGTHS[game.level].controlId
-                        : LAST_STRENGTH_ID;
+    ULONG levelId = game.level >= 0 && game.level < STRENGTH_COUNT ? STRENGTHS[game.level].controlId
+                                                                   : LAST_STRENGTH_ID;
     checkLevel(dialog, levelId);
     // 1 keeps the focus on the dialog window itself (so it is with the strongest level); 0 lets
     // the platform put it on the first tab stop, the "Red makes" check box.
@@ -56,10 +55,8 @@ static void onOk(HWND dialog) {
             break;
         }
     }
-    if (isChecked(dialog, IDC_ONE_PLAYER))
-        game.playerCount = 1;
-    if (isChecked(dialog, IDC_TWO_PLAYERS))
-        game.playerCount = 2;
+    if (isChecked(dialog, IDC_ONE_PLAYER)) game.playerCount = 1;
+    if (isChecked(dialog, IDC_TWO_PLAYERS)) game.playerCount = 2;
     saveOptions();
     WinDismissDlg(dialog, 0);
 }
@@ -76,13 +73,11 @@ MRESULT OptionsDlgProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
             return 0;
         case IDC_ONE_PLAYER:
         case IDC_TWO_PLAYERS:
-            if (!isChecked(window, id))
-                choosePlayers(window, id);
+            if (!isChecked(window, id)) choosePlayers(window, id);
             return 0;
         default:
             if (strengthOfControl(id) >= 0) {
-                if (!isChecked(window, id))
-                    checkLevel(window, id);
+                if (!isChecked(window, id)) checkLevel(window, id);
                 return 0;
             }
             return WinDefDlgProc(window, message, mp1, mp2);

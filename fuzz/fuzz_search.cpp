@@ -16,17 +16,14 @@ namespace {
 // oracle run stays within this many calls, so that every input is judged in milliseconds.
 constexpr double kCallBudget = 2000;
 
-double estimatedCalls(int candidates, int depth)
-{
+double estimatedCalls(int candidates, int depth) {
     double calls = 1;
-    for (int d = 1; d <= depth; d++)
-        calls = 1 + candidates * (1 + calls);
+    for (int d = 1; d <= depth; d++) calls = 1 + candidates * (1 + calls);
     return calls;
 }
 
 [[noreturn]] void fail(const char* what, const SearchBoard& board, int32_t side, int32_t depth,
-                       uint32_t state)
-{
+                       uint32_t state) {
     std::fprintf(stderr, "search fault: %s\n  side %d depth %d state %u board %s\n", what, side,
                  depth, state, boardRows(board).c_str());
     std::abort();
@@ -34,24 +31,20 @@ double estimatedCalls(int candidates, int depth)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Layout: side, depth, four bytes of generator state, then one byte per cell (missing cells
     // are empty).
-    if (size < 6)
-        return 0;
+    if (size < 6) return 0;
     const int32_t side = (data[0] & 1) ? SIDE_RED : SIDE_BLUE;
     int32_t depth = data[1] % 4;
     const uint32_t state = uint32_t(data[2]) | uint32_t(data[3]) << 8 | uint32_t(data[4]) << 16 |
                            uint32_t(data[5]) << 24;
     SearchBoard board{};
-    for (size_t i = 0; i < 49 && 6 + i < size; i++)
-        board[i] = data[6 + i] % 3;
+    for (size_t i = 0; i < 49 && 6 + i < size; i++) board[i] = data[6 + i] % 3;
 
     MoveList all;
     literalCandidates(board, side, all);
-    while (depth > 0 && estimatedCalls(all.count, depth) > kCallBudget)
-        depth--;
+    while (depth > 0 && estimatedCalls(all.count, depth) > kCallBudget) depth--;
 
     SearchBoard forFast, forLiteral;
     std::memcpy(forFast, board, sizeof board);

@@ -20,4 +20,5 @@ static const DLGITEMTEMPLATE optionsControls[] = {
     groupFrame(112, "Number of Players", FRAME_ETCHED, {6, 68, 86, 38}),
 };
 
-const DLGTEMPLATE optionsDialog = titledDialog("Player Options", {6, 52, 186, 113}, optionsControls);
+const DLGTEMPLATE optionsDialog =
+    titledDialog("Player Options", {6, 52, 186, 113}, optionsControls);

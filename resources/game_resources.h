@@ -7,15 +7,15 @@
 extern const MENUTEMPLATE mainMenu;
 extern const ACCELTABLE mainAccelTable;
 
-extern const DLGTEMPLATE instructionsDialog; // 13
-extern const DLGTEMPLATE optionsDialog;      // 14
-extern const DLGTEMPLATE redWinsDialog;      // 15
-extern const DLGTEMPLATE nobodyWinsDialog;   // 16
+extern const DLGTEMPLATE instructionsDialog;   // 13
+extern const DLGTEMPLATE optionsDialog;        // 14
+extern const DLGTEMPLATE redWinsDialog;        // 15
+extern const DLGTEMPLATE nobodyWinsDialog;     // 16
 extern const DLGTEMPLATE computerPassesDialog; // 17
-extern const DLGTEMPLATE blueWinsDialog;     // 19
-extern const DLGTEMPLATE splashDialog;       // 20
-extern const DLGTEMPLATE warningDialog;      // 21
-extern const DLGTEMPLATE aboutDialog;        // 22
+extern const DLGTEMPLATE blueWinsDialog;       // 19
+extern const DLGTEMPLATE splashDialog;         // 20
+extern const DLGTEMPLATE warningDialog;        // 21
+extern const DLGTEMPLATE aboutDialog;          // 22
 
 // Pictures bound in by the build from resources/images/<name>.bmp.
 #define ZARP2_PICTURE(name)                                                                        \
@@ -37,4 +37,3 @@ ZARP2_PICTURE(splash)
 #define RESOURCE_CODEPAGE 437
 
 #define COUNT_OF(array) ((USHORT)(sizeof(array) / sizeof((array)[0])))
-

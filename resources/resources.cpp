@@ -2,8 +2,10 @@
 #include "pmres.h"
 #include "resources/game_resources.h"
 
-#define PICTURE(type, id, name) {type, id, resource_##name, resource_##name##_size}
-#define TEMPLATE(type, id, data) {type, id, &data, 0}
+#define PICTURE(type, id, name)                                                                    \
+    { type, id, resource_##name, resource_##name##_size }
+#define TEMPLATE(type, id, data)                                                                   \
+    { type, id, &data, 0 }
 
 static const RESOURCE programResourceItems[] = {
     TEMPLATE(RT_MENU, ID_MAINFRAME, mainMenu),

@@ -25,36 +25,28 @@ inline constexpr uint16_t FIRST_STRENGTH_ID = STRENGTHS[0].controlId;
 inline constexpr uint16_t LAST_STRENGTH_ID = STRENGTHS[STRENGTH_COUNT - 1].controlId;
 
 // The number of the strength whose button has this id, or -1.
-constexpr int16_t strengthOfControl(uint32_t id)
-{
+constexpr int16_t strengthOfControl(uint32_t id) {
     for (int16_t i = 0; i < STRENGTH_COUNT; i++)
-        if (STRENGTHS[i].controlId == id)
-            return i;
+        if (STRENGTHS[i].controlId == id) return i;
     return -1;
 }
 
 // The deepest search any strength asks for.
-constexpr int16_t deepestStrength()
-{
+constexpr int16_t deepestStrength() {
     int16_t deepest = 0;
-    for (const Strength& s : STRENGTHS)
-        deepest = s.depth > deepest ? s.depth : deepest;
+    for (const Strength& s : STRENGTHS) deepest = s.depth > deepest ? s.depth : deepest;
     return deepest;
 }
 
 namespace strength_checks {
-constexpr bool idsFollowOneAnother()
-{
+constexpr bool idsFollowOneAnother() {
     for (int16_t i = 0; i < STRENGTH_COUNT; i++)
-        if (STRENGTHS[i].controlId != FIRST_STRENGTH_ID + i)
-            return false;
+        if (STRENGTHS[i].controlId != FIRST_STRENGTH_ID + i) return false;
     return true;
 }
-constexpr bool deeperOneByOne()
-{
+constexpr bool deeperOneByOne() {
     for (int16_t i = 1; i < STRENGTH_COUNT; i++)
-        if (STRENGTHS[i].depth <= STRENGTHS[i - 1].depth)
-            return false;
+        if (STRENGTHS[i].depth <= STRENGTHS[i - 1].depth) return false;
     return true;
 }
 } // namespace strength_checks

@@ -34,13 +34,12 @@ struct Box {
 // Any control: the rest are this with their class and styles filled in. The text is counted,
 // without its terminator.
 template <size_t N>
-constexpr DLGITEMTEMPLATE templateItem(PCSZ className, USHORT id, const char (&text)[N],
-                                       ULONG style, ULONG classStyle, Box at,
-                                       const PRESPARAM* presParams = nullptr,
-                                       USHORT presParamCount = 0) {
-    return DLGITEMTEMPLATE{className, id,   text,  USHORT(N - 1), style, classStyle,
-                           at.x,      at.y, at.cx, at.cy,         0,     presParams,
-                           presParamCount};
+constexpr DLGITEMTEMPLATE
+templateItem(PCSZ className, USHORT id, const char (&text)[N], ULONG style, ULONG classStyle,
+             Box at, const PRESPARAM* presParams = nullptr, USHORT presParamCount = 0) {
+    return DLGITEMTEMPLATE{className,  id,         text,          USHORT(N - 1), style,
+                           classStyle, at.x,       at.y,          at.cx,         at.cy,
+                           0,          presParams, presParamCount};
 }
 
 // A text static; presentation parameters (a colour) where given.
@@ -59,8 +58,7 @@ inline constexpr char RESOURCE_REFERENCE[4] = {'\xFF', char(ResourceId & 0xFF),
 
 template <USHORT BitmapId>
 constexpr DLGITEMTEMPLATE bitmapStatic(USHORT id, Box at) {
-    return templateItem(WC_STATIC, id, RESOURCE_REFERENCE<BitmapId>, FIRST_OF_GROUP, SS_BITMAP,
-                        at);
+    return templateItem(WC_STATIC, id, RESOURCE_REFERENCE<BitmapId>, FIRST_OF_GROUP, SS_BITMAP, at);
 }
 
 template <USHORT IconId>

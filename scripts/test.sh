@@ -10,9 +10,9 @@ cd "$root"
 # every compiler warning an error (a plain build, as packagers make it, only warns).
 PACKAGE_SETS="build test web release" CMAKE_ARGS="-DBUILD_TESTING=ON -DZARP2_WERROR=ON ${CMAKE_ARGS:-}" \
   bash scripts/build.sh
-# The layout of the C++ files against .clang-format. Off until the tree has been laid out once:
-# then this switch becomes 1 and a file laid out otherwise fails the run.
-CHECK_FORMAT="${ZARP2_CHECK_FORMAT:-0}"
+# The layout of the C++ files against .clang-format: a file laid out otherwise fails the run
+# (`scripts/check-format.sh --fix` lays it out; ZARP2_CHECK_FORMAT=0 skips the check).
+CHECK_FORMAT="${ZARP2_CHECK_FORMAT:-1}"
 if [ "$CHECK_FORMAT" = "1" ]; then
   echo "== Layout of the C++ files (scripts/check-format.sh)"
   bash scripts/check-format.sh

@@ -13,8 +13,7 @@ namespace {
 
 // A JSON string: quotes, backslashes and every byte outside printable ASCII escaped (template
 // texts hold picture references such as "\xFF\x19\x05").
-std::string quoted(std::string_view text)
-{
+std::string quoted(std::string_view text) {
     std::string out = "\"";
     for (unsigned char c : text) {
         if (c == '"' || c == '\\') {
@@ -31,13 +30,11 @@ std::string quoted(std::string_view text)
     return out + "\"";
 }
 
-std::string text(const DLGITEMTEMPLATE& item)
-{
+std::string text(const DLGITEMTEMPLATE& item) {
     return quoted(item.text ? std::string_view(item.text, item.textLength) : std::string_view());
 }
 
-std::string rect(const DLGITEMTEMPLATE& item)
-{
+std::string rect(const DLGITEMTEMPLATE& item) {
     return "\"x\": " + std::to_string(item.x) + ", \"y\": " + std::to_string(item.y) +
            ", \"cx\": " + std::to_string(item.cx) + ", \"cy\": " + std::to_string(item.cy);
 }
@@ -70,8 +67,7 @@ constexpr NamedId NAMED_IDS[] = {
 
 } // namespace
 
-int main()
-{
+int main() {
     std::string out = "{\n  \"strengths\": [\n";
     for (int16_t i = 0; i < STRENGTH_COUNT; i++) {
         const Strength& s = STRENGTHS[i];
@@ -88,18 +84,18 @@ int main()
     bool firstDialog = true;
     for (ULONG r = 0; r < programResources.count; r++) {
         const RESOURCE& resource = programResources.items[r];
-        if (resource.type != RT_DIALOG)
-            continue;
+        if (resource.type != RT_DIALOG) continue;
         const auto& dialog = *static_cast<const DLGTEMPLATE*>(resource.data);
-        out += std::string(firstDialog ? "" : ",\n") + "    {\"id\": " +
-               std::to_string(resource.id) + ", \"title\": " + text(dialog.frame) + ", " +
-               rect(dialog.frame) + ", \"controls\": [\n";
+        out += std::string(firstDialog ? "" : ",\n") +
+               "    {\"id\": " + std::to_string(resource.id) +
+               ", \"title\": " + text(dialog.frame) + ", " + rect(dialog.frame) +
+               ", \"controls\": [\n";
         firstDialog = false;
         for (USHORT c = 0; c < dialog.controlCount; c++) {
             const DLGITEMTEMPLATE& item = dialog.controls[c];
-            out += "      {\"id\": " + std::to_string(item.id) + ", \"class\": " +
-                   quoted(item.className) + ", \"text\": " + text(item) + ", " + rect(item) + "}" +
-                   (c + 1 < dialog.controlCount ? ",\n" : "\n");
+            out += "      {\"id\": " + std::to_string(item.id) +
+                   ", \"class\": " + quoted(item.className) + ", \"text\": " + text(item) + ", " +
+                   rect(item) + "}" + (c + 1 < dialog.controlCount ? ",\n" : "\n");
         }
         out += "    ]}";
     }

@@ -5,8 +5,7 @@
 #include <fcntl.h>
 #include <io.h>
 
-void useBinaryOutputStreams()
-{
+void useBinaryOutputStreams() {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 }

@@ -11,20 +11,15 @@
 
 namespace {
 
-const char* sideName(int32_t side)
-{
-    return side == SIDE_BLUE ? "Blue" : "Red";
-}
+const char* sideName(int32_t side) { return side == SIDE_BLUE ? "Blue" : "Red"; }
 
-void printDiagram(const SearchBoard& board, const Move* move)
-{
+void printDiagram(const SearchBoard& board, const Move* move) {
     std::printf("  0123456\n");
     for (int y = 0; y < 7; y++) {
         std::printf("%d ", y);
         for (int x = 0; x < 7; x++) {
             char c = ".BR"[board[x * 7 + y]];
-            if (move && move->toX == x && move->toY == y)
-                c = c == 'B' ? 'b' : 'r';
+            if (move && move->toX == x && move->toY == y) c = c == 'B' ? 'b' : 'r';
             std::putchar(c);
         }
         std::putchar('\n');
@@ -32,8 +27,7 @@ void printDiagram(const SearchBoard& board, const Move* move)
 }
 
 // Number of generator steps from `from` to `to`; the generator has full period, so it is unique.
-uint64_t drawsBetween(uint32_t from, uint32_t to)
-{
+uint64_t drawsBetween(uint32_t from, uint32_t to) {
     uint64_t n = 0;
     while (from != to) {
         from = nextRandomState(from);
@@ -42,8 +36,7 @@ uint64_t drawsBetween(uint32_t from, uint32_t to)
     return n;
 }
 
-void show(const SearchRequest& request, const Move& move, uint32_t stateAfter)
-{
+void show(const SearchRequest& request, const Move& move, uint32_t stateAfter) {
     std::printf("\n%s to move, depth %d, generator state %u\n", sideName(request.side),
                 request.depth, request.state);
     printDiagram(request.board, nullptr);
@@ -69,8 +62,7 @@ void show(const SearchRequest& request, const Move& move, uint32_t stateAfter)
 
 // Everything the tool prints goes through stdout's buffer; a write that failed anywhere (a full
 // disk, a closed descriptor) shows up here, and is reported rather than passed off as an answer.
-int finishOutput()
-{
+int finishOutput() {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         int error = errno;
         std::fprintf(stderr, "zarp2-search: cannot write to standard output: %s\n",
@@ -82,8 +74,7 @@ int finishOutput()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     useBinaryOutputStreams();
     SearchRequest request;
     try {
@@ -105,7 +96,6 @@ int main(int argc, char** argv)
     chooseMove(request.board, request.side, request.depth, move);
     uint32_t stateAfter = randomState;
     std::printf("%d %d %d %d %u\n", move.fromX, move.fromY, move.toX, move.toY, stateAfter);
-    if (request.show)
-        show(request, move, stateAfter);
+    if (request.show) show(request, move, stateAfter);
     return finishOutput();
 }

@@ -43,8 +43,7 @@ int programEntry() {
         WinShowWindow(frame, TRUE);
         BorInitialize();
 
-        while (WinGetMsg(anchorBlock, &qmsg, NULLHANDLE, 0, 0))
-            WinDispatchMsg(anchorBlock, &qmsg);
+        while (WinGetMsg(anchorBlock, &qmsg, NULLHANDLE, 0, 0)) WinDispatchMsg(anchorBlock, &qmsg);
     }
 
     WinDestroyAccelTable(accelTable);

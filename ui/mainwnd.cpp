@@ -71,8 +71,7 @@ static void onCommand(HWND client, USHORT command) {
 
 // The cursor's cell is redrawn without it.
 static void hideBoardCursor(HWND client) {
-    if (boardCursor.shown != 1)
-        return;
+    if (boardCursor.shown != 1) return;
     boardCursor.shown = 0;
     markDirty(boardCursor.x, boardCursor.y);
     WinInvalidateRect(client, NULL, TRUE);
@@ -84,8 +83,7 @@ static void moveBoardCursor(HWND client, int16_t dx, int16_t dy) {
     if (boardCursor.shown == 1) {
         int16_t x = (int16_t)(boardCursor.x + dx);
         int16_t y = (int16_t)(boardCursor.y + dy);
-        if (!onBoard(x) || !onBoard(y))
-            return;
+        if (!onBoard(x) || !onBoard(y)) return;
         markDirty(boardCursor.x, boardCursor.y);
         boardCursor.x = x;
         boardCursor.y = y;
@@ -99,8 +97,7 @@ static void moveBoardCursor(HWND client, int16_t dx, int16_t dy) {
 // key was used; every other key goes on to the frame and its menu as before.
 static BOOL onChar(HWND client, MPARAM mp1, MPARAM mp2) {
     USHORT flags = SHORT1FROMMP(mp1);
-    if (flags & (KC_KEYUP | KC_ALT | KC_CTRL))
-        return FALSE;
+    if (flags & (KC_KEYUP | KC_ALT | KC_CTRL)) return FALSE;
     USHORT key = (flags & KC_VIRTUALKEY) ? SHORT2FROMMP(mp2) : 0;
     BOOL space = key == VK_SPACE || ((flags & KC_CHAR) && SHORT1FROMMP(mp2) == ' ');
     switch (key) {
@@ -119,14 +116,12 @@ static BOOL onChar(HWND client, MPARAM mp1, MPARAM mp2) {
     default:
         break;
     }
-    if (boardCursor.shown != 1)
-        return FALSE;
+    if (boardCursor.shown != 1) return FALSE;
     if (space || key == VK_ENTER || key == VK_NEWLINE) {
         Side mover = game.turn;
         onBoardClick(client, boardCursor.x, boardCursor.y);
         // A move tells itself; otherwise the cell is told again, selected or not.
-        if (game.turn == mover)
-            announceCell(client, boardCursor.x, boardCursor.y);
+        if (game.turn == mover) announceCell(client, boardCursor.x, boardCursor.y);
         return TRUE;
     }
     return FALSE;
@@ -135,8 +130,7 @@ static BOOL onChar(HWND client, MPARAM mp1, MPARAM mp2) {
 static void onButton1Down(HWND client, MPARAM mp1) {
     hideBoardCursor(client);
     CellPoint cell = pointToCell((int16_t)SHORT1FROMMP(mp1), (int16_t)SHORT2FROMMP(mp1));
-    if (onBoard(cell.column) && onBoard(cell.row))
-        onBoardClick(client, cell.column, cell.row);
+    if (onBoard(cell.column) && onBoard(cell.row)) onBoardClick(client, cell.column, cell.row);
 }
 
 MRESULT MainWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -173,8 +167,7 @@ MRESULT MainWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         onButton1Down(hwnd, mp1);
         return 0;
     case WM_CHAR:
-        if (onChar(hwnd, mp1, mp2))
-            return TRUE;
+        if (onChar(hwnd, mp1, mp2)) return TRUE;
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_USER:
         playComputerTurn(hwnd);

@@ -12,7 +12,7 @@
 #define BOARD_EXTENT (BOARD_SIZE * CELL_SIZE) // the board's width and height; the panel's left edge
 #define PIECE_INSET 3                         // a piece leaves the tile's bevelled border showing
 #define PIECE_SIZE (CELL_SIZE - 2 * PIECE_INSET)
-#define PANEL_BOX_LEFT 337  // the panel's boxes, from left to right edge
+#define PANEL_BOX_LEFT 337 // the panel's boxes, from left to right edge
 #define PANEL_BOX_RIGHT 528
 #define PANEL_TEXT_LEFT 384 // where the turn line and the scores start
 
@@ -38,8 +38,8 @@ CellPoint pointToCell(int16_t pointerX, int16_t pointerY);
 // The keyboard's cell cursor over the board: the arrow keys move it, Space or Enter clicks its
 // cell. Hidden until the first arrow key and again after a mouse click.
 struct BoardCursor {
-    int16_t shown;  // drawn, and Space or Enter act on its cell
-    int16_t x, y;   // its cell; (0, 0) until it is first moved, then where it was left
+    int16_t shown; // drawn, and Space or Enter act on its cell
+    int16_t x, y;  // its cell; (0, 0) until it is first moved, then where it was left
 };
 extern BoardCursor boardCursor;
 

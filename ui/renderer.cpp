@@ -65,12 +65,8 @@ static void paintPanelBackground(HPS ps, LONG width, LONG height) {
 }
 
 // The lower-left corner of cell (x, y) in window coordinates, for a client `height` pixels high.
-static LONG cellLeft(int x) {
-    return CELL_SIZE * x;
-}
-static LONG cellBottom(LONG height, int y) {
-    return height - CELL_SIZE * y - CELL_SIZE;
-}
+static LONG cellLeft(int x) { return CELL_SIZE * x; }
+static LONG cellBottom(LONG height, int y) { return height - CELL_SIZE * y - CELL_SIZE; }
 
 // A piece picture on cell (x, y), inside the tile's border.
 static void drawPiece(HPS ps, HBITMAP bitmap, LONG height, int x, int y) {
@@ -82,8 +78,7 @@ static void paintBoard(HPS ps, LONG height) {
     for (int x = 0; x < BOARD_SIZE; x++) {
         for (int y = 0; y < BOARD_SIZE; y++) {
             Cell& cell = board[x][y];
-            if (cell.dirty != 1 && game.repaintAll != 1)
-                continue;
+            if (cell.dirty != 1 && game.repaintAll != 1) continue;
             cell.dirty = 0;
             drawBoardBitmap(ps, squareBitmap, cellLeft(x), cellBottom(height, y), CELL_SIZE);
             if (cell.owner == SIDE_BLUE)
@@ -95,8 +90,7 @@ static void paintBoard(HPS ps, LONG height) {
 }
 
 static void paintSelectionMark(HPS ps, LONG height) {
-    if (game.selectionShown != 1)
-        return;
+    if (game.selectionShown != 1) return;
     HBITMAP mark;
     if (game.turn == SIDE_BLUE)
         mark = blueSelectedBitmap;
@@ -110,8 +104,7 @@ static void paintSelectionMark(HPS ps, LONG height) {
 // The keyboard's cursor: a yellow ring two pixels wide over the outer edge of its cell's tile,
 // which is the same bevel on every kind of cell, with the tile's dark inner line beside it.
 static void paintBoardCursor(HPS ps, LONG height) {
-    if (boardCursor.shown != 1)
-        return;
+    if (boardCursor.shown != 1) return;
     const LONG ring = 2;
     LONG left = cellLeft(boardCursor.x);
     LONG bottom = cellBottom(height, boardCursor.y);
@@ -123,8 +116,7 @@ static void paintBoardCursor(HPS ps, LONG height) {
         {left, bottom, left + ring, top},     // left
         {right - ring, bottom, right, top},   // right
     };
-    for (int i = 0; i < 4; i++)
-        WinFillRect(ps, &sides[i], CLR_YELLOW);
+    for (int i = 0; i < 4; i++) WinFillRect(ps, &sides[i], CLR_YELLOW);
 }
 
 // The four boxes of the panel, stacked from the top of the client to the bottom of the board.
@@ -181,8 +173,7 @@ void paintMainWindow(HWND client) {
 
     // The update rectangle is not needed: the dirty flags and repaintAll say what to draw.
     HPS ps = WinBeginPaint(client, NULLHANDLE, &update);
-    if (game.repaintAll == 1)
-        paintPanelBackground(ps, w, h);
+    if (game.repaintAll == 1) paintPanelBackground(ps, w, h);
     // Texts go on an opaque box of the background colour, covering the old text in place.
     GpiSetBackMix(ps, BM_OVERPAINT);
 
@@ -210,10 +201,8 @@ void drawBevelFrame(HPS ps, int16_t left, int16_t top, int16_t right, int16_t bo
                           {right - 3, bottom + 3},
                           {left + 3, bottom + 3}};
     POINTL outerDark[4] = {{right, top}, {right, bottom}, {right, bottom}, {left, bottom}};
-    POINTL innerDark[4] = {{right - 3, top - 3},
-                           {left + 3, top - 3},
-                           {left + 3, top - 3},
-                           {left + 3, bottom + 3}};
+    POINTL innerDark[4] = {
+        {right - 3, top - 3}, {left + 3, top - 3}, {left + 3, top - 3}, {left + 3, bottom + 3}};
 
     GpiSetAttrMode(ps, AM_PRESERVE);
     GpiSetColor(ps, CLR_WHITE);

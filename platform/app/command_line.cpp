@@ -15,11 +15,12 @@ namespace {
 
 // The lines on the user's settings folder and on the display are the system's (user_folders).
 std::string usage() {
-    return std::string("Usage: zarp2 [--profile-dir DIR | --xdg-profile]\n"
-                       "       zarp2 --help | --version\n"
-                       "Play Zarp/2, a strategy board game for two sides on a 7 x 7 board, in a window.\n"
-                       "\n"
-                       "  --profile-dir DIR  keep the settings (zarp2.ini) in DIR\n") +
+    return std::string(
+               "Usage: zarp2 [--profile-dir DIR | --xdg-profile]\n"
+               "       zarp2 --help | --version\n"
+               "Play Zarp/2, a strategy board game for two sides on a 7 x 7 board, in a window.\n"
+               "\n"
+               "  --profile-dir DIR  keep the settings (zarp2.ini) in DIR\n") +
            kUserFolderHelp +
            "  -h, --help         show this help and end\n"
            "      --version      show the version and end\n"
@@ -41,7 +42,8 @@ CommandLine mistake(std::string what) {
 
 // Writes the whole text and flushes it, so a full disk or a closed pipe is noticed.
 bool writeAll(std::FILE* stream, std::string_view text) {
-    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
+           std::fflush(stream) == 0;
 }
 
 int fail(std::FILE* err, const std::string& message) {
@@ -53,20 +55,24 @@ int fail(std::FILE* err, const std::string& message) {
 int enterProfileDir(const CommandLine& line, std::FILE* err) {
     std::string dir = line.profileDir;
     if (line.xdgProfile) {
-        const UserSettingsFolder folder = userSettingsFolder([](const char* name) { return std::getenv(name); });
+        const UserSettingsFolder folder =
+            userSettingsFolder([](const char* name) { return std::getenv(name); });
         if (folder.path.empty()) return fail(err, "--xdg-profile: " + folder.unusable);
         dir = folder.path;
         if (!makeSettingsFolder(dir))
-            return fail(err, "cannot make the settings folder " + printable(dir) + ": " + lastSystemError());
+            return fail(err, "cannot make the settings folder " + printable(dir) + ": " +
+                                 lastSystemError());
     }
     if (dir.empty()) return kPlay;
-    if (!isDirectory(dir)) return fail(err, "the settings folder " + printable(dir) + " is not a directory");
+    if (!isDirectory(dir))
+        return fail(err, "the settings folder " + printable(dir) + " is not a directory");
     if (!enterDirectory(dir))
-        return fail(err, "cannot enter the settings folder " + printable(dir) + ": " + lastSystemError());
+        return fail(err, "cannot enter the settings folder " + printable(dir) + ": " +
+                             lastSystemError());
     return kPlay;
 }
 
-}  // namespace
+} // namespace
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
     CommandLine line;
@@ -77,8 +83,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             line.action = CommandLine::Action::Help;
         } else if (arg == "--version") {
             line.action = CommandLine::Action::Version;
-        } else if (arg == "--xdg-profile" || arg == "--profile-dir" || arg.starts_with("--profile-dir=")) {
-            if (sawProfile) return mistake("--profile-dir and --xdg-profile name the settings folder only once");
+        } else if (arg == "--xdg-profile" || arg == "--profile-dir" ||
+                   arg.starts_with("--profile-dir=")) {
+            if (sawProfile)
+                return mistake(
+                    "--profile-dir and --xdg-profile name the settings folder only once");
             sawProfile = true;
             if (arg == "--xdg-profile") {
                 line.xdgProfile = true;
@@ -115,17 +124,19 @@ int handleCommandLine(int argc, const char* const* argv, std::FILE* out, std::FI
     for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
     const CommandLine line = parseCommandLine(int(pointers.size()), pointers.data());
     switch (line.action) {
-        case CommandLine::Action::Help:
-            return writeAll(out, usage()) ? 0 : fail(err, "cannot write the help");
-        case CommandLine::Action::Version:
-            return writeAll(out, "zarp2 " ZARP2_VERSION "\n" ZARP2_VERSION_NOTICE) ? 0 : fail(err, "cannot write the version");
-        case CommandLine::Action::Mistake:
-            writeAll(err, "zarp2: " + line.mistake + "\n" + usage());
-            return kBadUsage;
-        case CommandLine::Action::Play:
-            break;
+    case CommandLine::Action::Help:
+        return writeAll(out, usage()) ? 0 : fail(err, "cannot write the help");
+    case CommandLine::Action::Version:
+        return writeAll(out, "zarp2 " ZARP2_VERSION "\n" ZARP2_VERSION_NOTICE)
+                   ? 0
+                   : fail(err, "cannot write the version");
+    case CommandLine::Action::Mistake:
+        writeAll(err, "zarp2: " + line.mistake + "\n" + usage());
+        return kBadUsage;
+    case CommandLine::Action::Play:
+        break;
     }
     return enterProfileDir(line, err);
 }
 
-}  // namespace zarp2::app
+} // namespace zarp2::app

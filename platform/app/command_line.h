@@ -11,9 +11,9 @@ namespace zarp2::app {
 struct CommandLine {
     enum class Action { Play, Help, Version, Mistake };
     Action action = Action::Play;
-    std::string profileDir;   // --profile-dir DIR; empty: the working directory
-    bool xdgProfile = false;  // --xdg-profile: the user's configuration folder
-    std::string mistake;      // what is wrong, for Action::Mistake
+    std::string profileDir;  // --profile-dir DIR; empty: the working directory
+    bool xdgProfile = false; // --xdg-profile: the user's configuration folder
+    std::string mistake;     // what is wrong, for Action::Mistake
 };
 
 CommandLine parseCommandLine(int argc, const char* const* argv);
@@ -30,4 +30,4 @@ std::string xdgProfileDir(const Environment& environment);
 // otherwise the status to end the program with.
 int handleCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
 
-}  // namespace zarp2::app
+} // namespace zarp2::app

@@ -32,4 +32,4 @@ bool makeSettingsFolder(const std::string& path);
 bool enterDirectory(const std::string& path);
 std::string lastSystemError();
 
-}  // namespace zarp2::app
+} // namespace zarp2::app

@@ -20,12 +20,13 @@ std::vector<std::string> utf8Arguments(int argc, const char* const* argv) {
 
 UserSettingsFolder userSettingsFolder(const Environment& environment) {
     UserSettingsFolder folder{xdgProfileDir(environment), {}};
-    if (folder.path.empty()) folder.unusable = "neither XDG_CONFIG_HOME nor HOME is an absolute path";
+    if (folder.path.empty())
+        folder.unusable = "neither XDG_CONFIG_HOME nor HOME is an absolute path";
     return folder;
 }
 
 bool isDirectory(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -44,7 +45,7 @@ std::string parentOf(const std::string& path) {
     return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
 }
 
-}  // namespace
+} // namespace
 
 // The configuration folder itself may be missing in a fresh home; both are made 0700.
 bool makeSettingsFolder(const std::string& path) {
@@ -55,4 +56,4 @@ bool enterDirectory(const std::string& path) { return ::chdir(path.c_str()) == 0
 
 std::string lastSystemError() { return std::strerror(errno); }
 
-}  // namespace zarp2::app
+} // namespace zarp2::app

@@ -37,7 +37,7 @@ std::string inCodePage(const wchar_t* text) {
     return narrow;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> utf8Arguments(int argc, const char* const* argv) {
     int count = 0;
@@ -59,7 +59,8 @@ std::vector<std::string> utf8Arguments(int argc, const char* const* argv) {
 UserSettingsFolder userSettingsFolder(const Environment&) {
     wchar_t* roaming = nullptr;
     UserSettingsFolder folder;
-    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &roaming)))
+    if (SUCCEEDED(
+            ::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &roaming)))
         folder.path = utf8(roaming) + "\\Zarp2";
     else
         folder.unusable = "the user's application data folder is not known";
@@ -86,12 +87,15 @@ bool makeSettingsFolder(const std::string& path) {
     const auto slash = path.find_last_of("\\/");
     if (slash == std::string::npos || slash == 0) return false;
     const std::string parent = path.substr(0, slash);
-    if (!::CreateDirectoryW(wide(parent).c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
+    if (!::CreateDirectoryW(wide(parent).c_str(), nullptr) &&
+        ::GetLastError() != ERROR_ALREADY_EXISTS)
         return false;
     return ::CreateDirectoryW(wide(path).c_str(), nullptr) != 0;
 }
 
-bool enterDirectory(const std::string& path) { return ::SetCurrentDirectoryW(wide(path).c_str()) != 0; }
+bool enterDirectory(const std::string& path) {
+    return ::SetCurrentDirectoryW(wide(path).c_str()) != 0;
+}
 
 std::string lastSystemError() {
     const DWORD error = ::GetLastError();
@@ -99,14 +103,15 @@ std::string lastSystemError() {
     const DWORD length = ::FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message = length && text ? std::wstring(text, length) : L"error " + std::to_wstring(error);
+    std::wstring message =
+        length && text ? std::wstring(text, length) : L"error " + std::to_wstring(error);
     if (text) ::LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ' ||
-                                message.back() == L'.'))
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
+                                message.back() == L' ' || message.back() == L'.'))
         message.pop_back();
     for (wchar_t& c : message)
         if (c == L'\r' || c == L'\n') c = L' ';
     return utf8(message);
 }
 
-}  // namespace zarp2::app
+} // namespace zarp2::app

@@ -41,18 +41,18 @@ enum KeyModifier : uint32_t { ModShift = 1, ModCtrl = 2, ModAlt = 4 };
 struct BackendEvent {
     enum class Type {
         None,
-        MouseMove,   // x, y
-        MouseDown,   // x, y, button (1 left, 2 right, 3 middle)
-        MouseUp,     // x, y, button
-        KeyDown,     // virtualKey (VK_* or 0), character (Unicode code point or 0), modifiers
-        KeyUp,       // virtualKey, character, modifiers
+        MouseMove,    // x, y
+        MouseDown,    // x, y, button (1 left, 2 right, 3 middle)
+        MouseUp,      // x, y, button
+        KeyDown,      // virtualKey (VK_* or 0), character (Unicode code point or 0), modifiers
+        KeyUp,        // virtualKey, character, modifiers
         CloseRequest, // the user asked to close the surface (close box, window manager)
-        Resized,     // width, height: the user resized the surface
-        Moved,       // x, y: the user moved the surface (top-left, screen coordinates)
+        Resized,      // width, height: the user resized the surface
+        Moved,        // x, y: the user moved the surface (top-left, screen coordinates)
         FocusGained,
         FocusLost,
-        Exposed,     // the surface must be presented again
-        Quit         // the back end is going away (session end)
+        Exposed, // the surface must be presented again
+        Quit     // the back end is going away (session end)
     };
     Type type = Type::None;
     SurfaceId surface = 0;

@@ -8,8 +8,11 @@ uint32_t leadingCodePoint(std::string_view text, size_t& length) {
     if (text.empty()) return 0;
     auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char b0 = byte(0);
-    const size_t n = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3
-                                    : (b0 & 0xF8) == 0xF0 ? 4 : 0;
+    const size_t n = b0 < 0x80             ? 1
+                     : (b0 & 0xE0) == 0xC0 ? 2
+                     : (b0 & 0xF0) == 0xE0 ? 3
+                     : (b0 & 0xF8) == 0xF0 ? 4
+                                           : 0;
     if (n == 0 || text.size() < n) return 0;
     if (n == 1) {
         length = 1;

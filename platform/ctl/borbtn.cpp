@@ -61,8 +61,8 @@ void paintBorBtn(HWND hwnd, HPS hps, const RECTL& rect, const ButtonLook& look) 
 
     const int shift = look.pressed ? 1 : 0;
     const bool hasGlyph = id == DID_OK || id == DID_CANCEL;
-    const LONG textWidth = GpiQueryTextWidth(hps, static_cast<LONG>(std::strlen(text.text)),
-                                             text.text);
+    const LONG textWidth =
+        GpiQueryTextWidth(hps, static_cast<LONG>(std::strlen(text.text)), text.text);
     const LONG total = textWidth + (hasGlyph ? kGlyph + 5 : 0);
     const LONG left = rect.xLeft + ((rect.xRight - rect.xLeft) - total) / 2 + shift;
     const LONG middle = rect.yBottom + (rect.yTop - rect.yBottom) / 2 - shift;

@@ -41,8 +41,8 @@ void paintShade(HWND hwnd) {
     }
 
     if (titled) {
-        const LONG width = GpiQueryTextWidth(hps, static_cast<LONG>(std::strlen(text.text)),
-                                             text.text);
+        const LONG width =
+            GpiQueryTextWidth(hps, static_cast<LONG>(std::strlen(text.text)), text.text);
         const LONG left = rect.xLeft + 8;
         RECTL titleRect{left, rect.yTop - lineHeight, left + width + 6, rect.yTop};
         if (titleRect.xRight > rect.xRight - 2) titleRect.xRight = rect.xRight - 2;

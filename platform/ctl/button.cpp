@@ -20,8 +20,7 @@ void paintPushButton(HWND hwnd, HPS hps, const RECTL& rect, const ButtonLook& lo
     const int shift = look.pressed ? 1 : 0;
     const RECTL textRect{inner.xLeft + shift, inner.yBottom - shift, inner.xRight + shift,
                          inner.yTop - shift};
-    label(hps, windowText(hwnd).text, textRect, DT_CENTER | DT_VCENTER | DT_MNEMONIC,
-          look.enabled);
+    label(hps, windowText(hwnd).text, textRect, DT_CENTER | DT_VCENTER | DT_MNEMONIC, look.enabled);
     if (look.focused) focusMark(hps, inset(inner, 3));
 }
 
@@ -36,8 +35,8 @@ MRESULT standardButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                           paintCheckBox);
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON:
-        return buttonProc(hwnd, msg, mp1, mp2, ButtonKind::Radio,
-                          kindBits == BS_AUTORADIOBUTTON, paintRadioButton);
+        return buttonProc(hwnd, msg, mp1, mp2, ButtonKind::Radio, kindBits == BS_AUTORADIOBUTTON,
+                          paintRadioButton);
     default:
         return buttonProc(hwnd, msg, mp1, mp2, ButtonKind::Push, false, paintPushButton);
     }

@@ -13,8 +13,8 @@ namespace {
 
 constexpr LONG kStateWord = 0;
 constexpr ULONG kChecked = 1u;
-constexpr ULONG kPressed = 2u;  // drawn pressed
-constexpr ULONG kTracking = 4u; // the mouse button went down on the control and is still held
+constexpr ULONG kPressed = 2u;    // drawn pressed
+constexpr ULONG kTracking = 4u;   // the mouse button went down on the control and is still held
 constexpr ULONG kEmphasised = 8u; // last drawn as the button Enter presses
 
 ULONG state(HWND hwnd) { return WinQueryWindowULong(hwnd, kStateWord); }
@@ -54,8 +54,8 @@ void activate(HWND hwnd, ButtonKind kind, bool autoCheck, bool byMouse) {
             // An auto radio button checks itself and unchecks its siblings of the same kind.
             for (HWND sib = WinQueryWindow(WinQueryWindow(hwnd, QW_PARENT), QW_TOP); sib;
                  sib = WinQueryWindow(sib, QW_NEXT))
-                if (sib != hwnd && WinQueryWindowULong(sib, QWL_STYLE) ==
-                                       WinQueryWindowULong(hwnd, QWL_STYLE))
+                if (sib != hwnd &&
+                    WinQueryWindowULong(sib, QWL_STYLE) == WinQueryWindowULong(hwnd, QWL_STYLE))
                     WinSendMsg(sib, BM_SETCHECK, MPFROMSHORT(0), MPVOID);
             setFlag(hwnd, kChecked, true);
         }

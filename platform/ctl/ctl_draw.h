@@ -7,9 +7,9 @@
 namespace pm::ctl {
 
 // The classic palette of dialog controls.
-inline constexpr LONG kFace = SYSCLR_BUTTONMIDDLE;    // light grey
-inline constexpr LONG kLight = SYSCLR_BUTTONLIGHT;    // white bevel
-inline constexpr LONG kShadow = SYSCLR_BUTTONDARK;    // dark grey bevel
+inline constexpr LONG kFace = SYSCLR_BUTTONMIDDLE; // light grey
+inline constexpr LONG kLight = SYSCLR_BUTTONLIGHT; // white bevel
+inline constexpr LONG kShadow = SYSCLR_BUTTONDARK; // dark grey bevel
 inline constexpr LONG kText = CLR_BLACK;
 inline constexpr LONG kDialogFace = SYSCLR_DIALOGBACKGROUND;
 

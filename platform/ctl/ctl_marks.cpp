@@ -43,8 +43,7 @@ void radioCircle(HPS hps, LONG x, LONG y, const ButtonLook& look) {
     }
 }
 
-void paintCheckOrRadio(HWND hwnd, HPS hps, const RECTL& rect, const ButtonLook& look,
-                       bool radio) {
+void paintCheckOrRadio(HWND hwnd, HPS hps, const RECTL& rect, const ButtonLook& look, bool radio) {
     fill(hps, rect, kDialogFace);
     const LONG height = rect.yTop - rect.yBottom;
     const LONG markY = rect.yBottom + (height - kMarkSize) / 2;

@@ -91,7 +91,8 @@ std::string notice = "Click anywhere in the window.";
 } // namespace
 
 extern const RESOURCETABLE programResources;
-const RESOURCETABLE programResources = {resourceItems, sizeof resourceItems / sizeof resourceItems[0]};
+const RESOURCETABLE programResources = {resourceItems,
+                                        sizeof resourceItems / sizeof resourceItems[0]};
 
 // Opens the demonstration dialog; the dialog manager's demo brings its own.
 __attribute__((weak)) void showDemoDialog(HWND owner) {
@@ -124,8 +125,8 @@ void paintClient(HWND hwnd) {
     drawBevel(hps, panel, CLR_WHITE, CLR_DARKGRAY);
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col) {
-            RECTL tile{panel.xLeft + 8 + col * 48, panel.yBottom + 8 + row * 48, panel.xLeft + 8 + col * 48 + 44,
-                       panel.yBottom + 8 + row * 48 + 44};
+            RECTL tile{panel.xLeft + 8 + col * 48, panel.yBottom + 8 + row * 48,
+                       panel.xLeft + 8 + col * 48 + 44, panel.yBottom + 8 + row * 48 + 44};
             drawBevel(hps, tile, CLR_WHITE, CLR_DARKGRAY);
             if ((row + col) % 2 == 0) {
                 RECTL face{tile.xLeft + 6, tile.yBottom + 6, tile.xRight - 6, tile.yTop - 6};
@@ -163,17 +164,29 @@ MRESULT DemoWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         paintClient(hwnd);
         return 0;
     case WM_BUTTON1DOWN:
-        clicks.push_back(Click{static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1))});
+        clicks.push_back(
+            Click{static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1))});
         WinInvalidateRect(hwnd, nullptr, FALSE);
         return TRUE;
     case WM_COMMAND:
         switch (SHORT1FROMMP(mp1)) {
-        case IDM_CLEAR: clicks.clear(); break;
-        case IDM_EXIT: WinPostMsg(hwnd, WM_CLOSE, MPVOID, MPVOID); break;
-        case IDM_COLOUR: ++colourIndex; break;
-        case IDM_ABOUT: notice = "A window, a menu, a painted area, text."; break;
-        case IDM_DIALOG: showDemoDialog(hwnd); break;
-        default: break;
+        case IDM_CLEAR:
+            clicks.clear();
+            break;
+        case IDM_EXIT:
+            WinPostMsg(hwnd, WM_CLOSE, MPVOID, MPVOID);
+            break;
+        case IDM_COLOUR:
+            ++colourIndex;
+            break;
+        case IDM_ABOUT:
+            notice = "A window, a menu, a painted area, text.";
+            break;
+        case IDM_DIALOG:
+            showDemoDialog(hwnd);
+            break;
+        default:
+            break;
         }
         WinInvalidateRect(hwnd, nullptr, FALSE);
         return 0;
@@ -188,11 +201,11 @@ int demoEntry() {
     anchor = WinInitialize(0);
     HMQ queue = WinCreateMsgQueue(anchor, 0);
     WinRegisterClass(anchor, "ZarpDemo", DemoWndProc, CS_SIZEREDRAW, 0);
-    ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_MINMAX | FCF_SHELLPOSITION |
-                  FCF_TASKLIST | FCF_ICON | FCF_ACCELTABLE;
+    ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_MINMAX |
+                  FCF_SHELLPOSITION | FCF_TASKLIST | FCF_ICON | FCF_ACCELTABLE;
     HWND client = NULLHANDLE;
-    HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "ZarpDemo", "Zarp/2 Platform Demo", 0,
-                                    NULLHANDLE, ID_DEMO, &client);
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "ZarpDemo",
+                                    "Zarp/2 Platform Demo", 0, NULLHANDLE, ID_DEMO, &client);
     if (frame) {
         WinSetWindowPos(frame, HWND_TOP, 0, 0, 548, 394, SWP_SIZE);
         WinSetFocus(HWND_DESKTOP, frame);
@@ -223,18 +236,22 @@ int headlessRun(const std::string& screenshotPath) {
         driver.click(client, 300, 40);
     });
     driver.then([&] {
-        check(clicks.size() == 1 && clicks[0].x == 300 && clicks[0].y == 40, "the click is reported at (300, 40)");
+        check(clicks.size() == 1 && clicks[0].x == 300 && clicks[0].y == 40,
+              "the click is reported at (300, 40)");
         check(driver.pixel(client, 300, 40) == 0xFF0000, "the click is marked in red");
-        check(driver.pixel(client, 12 + 8 + 6, 346 - 12 - 208 + 8 + 6) == 0x0000FF, "the first tile is blue");
+        check(driver.pixel(client, 12 + 8 + 6, 346 - 12 - 208 + 8 + 6) == 0x0000FF,
+              "the first tile is blue");
         driver.typeChar('o', KC_ALT); // accelerator, not the Options mnemonic
     });
     driver.then([&] {
         check(colourIndex == 1, "Alt+O changes the colour");
-        check(driver.pixel(client, 12 + 8 + 6, 346 - 12 - 208 + 8 + 6) == 0xFF0000, "the tiles turn red");
+        check(driver.pixel(client, 12 + 8 + 6, 346 - 12 - 208 + 8 + 6) == 0xFF0000,
+              "the tiles turn red");
         driver.click(client, 500, 300);
     });
     driver.then([&] {
-        if (!screenshotPath.empty()) check(driver.screenshot(frame, screenshotPath), "the screenshot is written");
+        if (!screenshotPath.empty())
+            check(driver.screenshot(frame, screenshotPath), "the screenshot is written");
         driver.key(VK_F2);
     });
     driver.then([&] {
@@ -245,7 +262,8 @@ int headlessRun(const std::string& screenshotPath) {
     int result = driver.run(demoEntry);
     check(driver.error().empty(), "the run ends cleanly: " + driver.error());
     check(result == 0, "the program answers 0");
-    for (const std::string& f : failures) std::fprintf(stderr, "demo check failed: %s\n", f.c_str());
+    for (const std::string& f : failures)
+        std::fprintf(stderr, "demo check failed: %s\n", f.c_str());
     return failures.empty() ? 0 : 1;
 }
 
@@ -253,6 +271,7 @@ int headlessRun(const std::string& screenshotPath) {
 
 int main(int argc, char** argv) {
     makeIcon();
-    if (argc >= 2 && std::string(argv[1]) == "--headless") return headlessRun(argc >= 3 ? argv[2] : "");
+    if (argc >= 2 && std::string(argv[1]) == "--headless")
+        return headlessRun(argc >= 3 ? argv[2] : "");
     return demoEntry();
 }

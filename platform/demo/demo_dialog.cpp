@@ -47,7 +47,8 @@ void showChoices(HWND hwnd) {
     WinSendDlgItemMsg(hwnd, IDC_DEMO_SOUND, BM_SETCHECK, MPFROMSHORT(working.sound), MPVOID);
     WinSendDlgItemMsg(hwnd, IDC_DEMO_HINTS, BM_SETCHECK, MPFROMSHORT(working.hints), MPVOID);
     for (int i = 0; i < 3; ++i)
-        WinSendDlgItemMsg(hwnd, sizeButtons[i], BM_SETCHECK, MPFROMSHORT(working.size == i), MPVOID);
+        WinSendDlgItemMsg(hwnd, sizeButtons[i], BM_SETCHECK, MPFROMSHORT(working.size == i),
+                          MPVOID);
 }
 
 void showSummary(HWND hwnd) {
@@ -78,12 +79,23 @@ MRESULT DemoDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return FALSE; // the first tab stop takes the focus
     case WM_CONTROL:
         switch (SHORT1FROMMP(mp1)) {
-        case IDC_DEMO_SOUND: working.sound = !working.sound; break;
-        case IDC_DEMO_HINTS: working.hints = !working.hints; break;
-        case IDC_DEMO_SMALL: working.size = 0; break;
-        case IDC_DEMO_MEDIUM: working.size = 1; break;
-        case IDC_DEMO_LARGE: working.size = 2; break;
-        default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        case IDC_DEMO_SOUND:
+            working.sound = !working.sound;
+            break;
+        case IDC_DEMO_HINTS:
+            working.hints = !working.hints;
+            break;
+        case IDC_DEMO_SMALL:
+            working.size = 0;
+            break;
+        case IDC_DEMO_MEDIUM:
+            working.size = 1;
+            break;
+        case IDC_DEMO_LARGE:
+            working.size = 2;
+            break;
+        default:
+            return WinDefDlgProc(hwnd, msg, mp1, mp2);
         }
         showChoices(hwnd);
         return 0;
@@ -109,7 +121,8 @@ MRESULT DemoDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 ULONG runDemoDialog(HWND owner) {
-    const HWND dialog = WinCreateDlg(HWND_DESKTOP, owner, DemoDlgProc, &demoDialogTemplate, nullptr);
+    const HWND dialog =
+        WinCreateDlg(HWND_DESKTOP, owner, DemoDlgProc, &demoDialogTemplate, nullptr);
     if (!dialog) return DID_ERROR;
     const ULONG result = WinProcessDlg(dialog);
     WinDestroyWindow(dialog);

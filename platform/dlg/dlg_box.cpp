@@ -49,10 +49,9 @@ HWND loadDialog(HWND parent, HWND owner, PFNWP proc, const DialogSpec& desc, PVO
     frameData.createFlags = desc.frame.frameFlags;
     // The dialog stays hidden until its procedure has seen WM_INITDLG.
     const ULONG style = (desc.frame.windowStyle() | FS_DLGBORDER) & ~WS_VISIBLE;
-    const HWND dialog =
-        WinCreateWindow(parent, desc.frame.className.c_str(), desc.frame.text.c_str(), style,
-                        place.x, place.y, place.cx, place.cy, owner, HWND_TOP, desc.frame.id,
-                        &frameData, nullptr);
+    const HWND dialog = WinCreateWindow(
+        parent, desc.frame.className.c_str(), desc.frame.text.c_str(), style, place.x, place.y,
+        place.cx, place.cy, owner, HWND_TOP, desc.frame.id, &frameData, nullptr);
     if (!dialog) return NULLHANDLE;
     DialogState* state = attachDialogState(dialog);
     if (!state) {

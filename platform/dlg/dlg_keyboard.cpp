@@ -61,8 +61,7 @@ bool handleDialogKey(HWND dialog, MPARAM mp1, MPARAM mp2) {
         pressEnter(dialog);
         return true;
     case VK_ESC:
-        WinPostMsg(dialog, WM_COMMAND, MPFROMSHORT(DID_CANCEL),
-                   MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+        WinPostMsg(dialog, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
         return true;
     default:
         return false;

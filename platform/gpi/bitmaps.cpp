@@ -49,7 +49,8 @@ RECTL sourceRect(const Image& image, const RECTL* source) {
     RECTL all{0, 0, image.width, image.height};
     if (!source) return all;
     return RECTL{std::max<LONG>(source->xLeft, 0), std::max<LONG>(source->yBottom, 0),
-                 std::min<LONG>(source->xRight, image.width), std::min<LONG>(source->yTop, image.height)};
+                 std::min<LONG>(source->xRight, image.width),
+                 std::min<LONG>(source->yTop, image.height)};
 }
 
 } // namespace

@@ -8,7 +8,9 @@ namespace {
 class Reader {
 public:
     Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool has(size_t offset, size_t count) const { return offset <= size_ && count <= size_ - offset; }
+    bool has(size_t offset, size_t count) const {
+        return offset <= size_ && count <= size_ - offset;
+    }
     uint32_t u8(size_t at) { return has(at, 1) ? data_[at] : fail(); }
     uint32_t u16(size_t at) { return has(at, 2) ? data_[at] | data_[at + 1] << 8 : fail(); }
     uint32_t u32(size_t at) {

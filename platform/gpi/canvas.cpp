@@ -16,10 +16,10 @@ std::vector<DeviceRect> subtract(const DeviceRect& a, const DeviceRect& b) {
     auto add = [&parts](DeviceRect r) {
         if (!r.empty()) parts.push_back(r);
     };
-    add({a.x0, a.y0, a.x1, overlap.y0});                // above the overlap
-    add({a.x0, overlap.y1, a.x1, a.y1});                // below it
-    add({a.x0, overlap.y0, overlap.x0, overlap.y1});    // left of it
-    add({overlap.x1, overlap.y0, a.x1, overlap.y1});    // right of it
+    add({a.x0, a.y0, a.x1, overlap.y0});             // above the overlap
+    add({a.x0, overlap.y1, a.x1, a.y1});             // below it
+    add({a.x0, overlap.y0, overlap.x0, overlap.y1}); // left of it
+    add({overlap.x1, overlap.y0, a.x1, overlap.y1}); // right of it
     return parts;
 }
 

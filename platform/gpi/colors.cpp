@@ -28,24 +28,42 @@ uint32_t colorToRgb(LONG color) {
     };
     if (color >= 0 && color < 16) return named[color];
     switch (color) {
-    case CLR_WHITE: return 0xFFFFFF;
-    case CLR_BLACK: return 0x000000;
-    case CLR_DEFAULT: return 0x000000;
-    case SYSCLR_WINDOW: return 0xFFFFFF;
-    case SYSCLR_WINDOWTEXT: return 0x000000;
-    case SYSCLR_BUTTONMIDDLE: return 0xC0C0C0;
-    case SYSCLR_BUTTONLIGHT: return 0xFFFFFF;
-    case SYSCLR_BUTTONDARK: return 0x808080;
-    case SYSCLR_DIALOGBACKGROUND: return 0xC0C0C0;
-    case SYSCLR_MENU: return 0xC0C0C0;
-    case SYSCLR_MENUTEXT: return 0x000000;
-    case SYSCLR_MENUHILITE: return 0xFFFFFF;
-    case SYSCLR_MENUHILITEBGND: return 0x000080;
-    case SYSCLR_ACTIVETITLE: return 0x000080;
-    case SYSCLR_ACTIVETITLETEXT: return 0xFFFFFF;
-    case SYSCLR_INACTIVETITLE: return 0x808080;
-    case SYSCLR_DISABLEDTEXT: return 0x808080;
-    default: return 0x000000;
+    case CLR_WHITE:
+        return 0xFFFFFF;
+    case CLR_BLACK:
+        return 0x000000;
+    case CLR_DEFAULT:
+        return 0x000000;
+    case SYSCLR_WINDOW:
+        return 0xFFFFFF;
+    case SYSCLR_WINDOWTEXT:
+        return 0x000000;
+    case SYSCLR_BUTTONMIDDLE:
+        return 0xC0C0C0;
+    case SYSCLR_BUTTONLIGHT:
+        return 0xFFFFFF;
+    case SYSCLR_BUTTONDARK:
+        return 0x808080;
+    case SYSCLR_DIALOGBACKGROUND:
+        return 0xC0C0C0;
+    case SYSCLR_MENU:
+        return 0xC0C0C0;
+    case SYSCLR_MENUTEXT:
+        return 0x000000;
+    case SYSCLR_MENUHILITE:
+        return 0xFFFFFF;
+    case SYSCLR_MENUHILITEBGND:
+        return 0x000080;
+    case SYSCLR_ACTIVETITLE:
+        return 0x000080;
+    case SYSCLR_ACTIVETITLETEXT:
+        return 0xFFFFFF;
+    case SYSCLR_INACTIVETITLE:
+        return 0x808080;
+    case SYSCLR_DISABLEDTEXT:
+        return 0x808080;
+    default:
+        return 0x000000;
     }
 }
 

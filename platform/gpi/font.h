@@ -19,11 +19,11 @@ constexpr int defaultLineHeight = 16;
 class Font {
 public:
     struct Glyph {
-        int left = 0;    // from the pen position to the first column of the coverage map
-        int top = 0;     // from the baseline up to the first row of the coverage map
+        int left = 0; // from the pen position to the first column of the coverage map
+        int top = 0;  // from the baseline up to the first row of the coverage map
         int width = 0;
         int rows = 0;
-        int advance = 0; // whole pixels
+        int advance = 0;               // whole pixels
         std::vector<uint8_t> coverage; // rows x width, 0..255, row 0 at the top
     };
 

@@ -11,8 +11,8 @@ namespace pm {
 struct Image {
     int width = 0;
     int height = 0;
-    bool hasAlpha = false;         // false: every pixel is opaque whatever its top byte says
-    std::vector<uint32_t> pixels;  // row 0 at the top
+    bool hasAlpha = false;        // false: every pixel is opaque whatever its top byte says
+    std::vector<uint32_t> pixels; // row 0 at the top
 
     uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };

@@ -92,9 +92,15 @@ BOOL GpiPop(HPS hps, LONG count) {
         auto [which, value] = ps->saved.back();
         ps->saved.pop_back();
         switch (which) {
-        case Attribute::Color: ps->color = value; break;
-        case Attribute::BackColor: ps->backColor = value; break;
-        case Attribute::BackMix: ps->backMix = value; break;
+        case Attribute::Color:
+            ps->color = value;
+            break;
+        case Attribute::BackColor:
+            ps->backColor = value;
+            break;
+        case Attribute::BackMix:
+            ps->backMix = value;
+            break;
         }
     }
     return TRUE;

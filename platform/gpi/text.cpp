@@ -46,8 +46,10 @@ TextInk textInk(std::string_view text, bool mnemonic) {
     Font* font = Graphics::instance().font();
     if (!font) return ink;
     MnemonicText parsed;
-    if (mnemonic) parsed = parseMnemonic(text);
-    else parsed.shown.assign(text);
+    if (mnemonic)
+        parsed = parseMnemonic(text);
+    else
+        parsed.shown.assign(text);
     for (unsigned char c : parsed.shown) {
         const Font::Glyph& g = font->glyph(c);
         if (g.rows == 0 || g.width == 0) continue;
@@ -75,8 +77,10 @@ int drawTextLine(Canvas& canvas, LONG x, LONG y, std::string_view text, uint32_t
     Font* font = Graphics::instance().font();
     if (!font) return 0;
     MnemonicText parsed;
-    if (mnemonic) parsed = parseMnemonic(text);
-    else parsed.shown.assign(text);
+    if (mnemonic)
+        parsed = parseMnemonic(text);
+    else
+        parsed.shown.assign(text);
     LONG pen = x;
     for (size_t i = 0; i < parsed.shown.size(); ++i) {
         const Font::Glyph& g = font->glyph(static_cast<unsigned char>(parsed.shown[i]));
@@ -192,8 +196,10 @@ LONG drawText(HPS hps, LONG count, PCSZ text, const RECTL* rect, LONG foreground
     const LONG lineHeight = pm::fontLineHeight();
     const LONG blockHeight = lineHeight * LONG(lines.size());
     LONG top = rect->yTop;
-    if (flags & DT_BOTTOM) top = rect->yBottom + blockHeight;
-    else if (flags & DT_VCENTER) top = rect->yBottom + (rect->yTop - rect->yBottom + blockHeight) / 2;
+    if (flags & DT_BOTTOM)
+        top = rect->yBottom + blockHeight;
+    else if (flags & DT_VCENTER)
+        top = rect->yBottom + (rect->yTop - rect->yBottom + blockHeight) / 2;
 
     struct Placed {
         LONG x, width;
@@ -202,8 +208,10 @@ LONG drawText(HPS hps, LONG count, PCSZ text, const RECTL* rect, LONG foreground
     for (const Line& line : lines) {
         const LONG width = pm::textWidth(all.substr(line.start, line.length), mnemonic);
         LONG x = rect->xLeft;
-        if (flags & DT_RIGHT) x = rect->xRight - width;
-        else if (flags & DT_CENTER) x = rect->xLeft + (boxWidth - width) / 2;
+        if (flags & DT_RIGHT)
+            x = rect->xRight - width;
+        else if (flags & DT_CENTER)
+            x = rect->xLeft + (boxWidth - width) / 2;
         placed.push_back({x, width});
     }
 
@@ -222,8 +230,7 @@ LONG drawText(HPS hps, LONG count, PCSZ text, const RECTL* rect, LONG foreground
         return LONG(consumed);
     }
 
-    const uint32_t back =
-        pm::colorToRgb(background == CLR_DEFAULT ? ps->backColor : background);
+    const uint32_t back = pm::colorToRgb(background == CLR_DEFAULT ? ps->backColor : background);
     uint32_t fore = pm::colorToRgb(foreground == CLR_DEFAULT ? ps->color : foreground);
     if (flags & DT_HALFTONE) fore = pm::colorToRgb(SYSCLR_DISABLEDTEXT);
 

@@ -26,9 +26,9 @@
 #define CLR_DEFAULT (-3)
 
 // System colours, usable wherever a colour is taken.
-#define SYSCLR_WINDOW (-20)        // client window background
+#define SYSCLR_WINDOW (-20) // client window background
 #define SYSCLR_WINDOWTEXT (-21)
-#define SYSCLR_BUTTONMIDDLE (-22)  // light grey faces of dialogs and controls
+#define SYSCLR_BUTTONMIDDLE (-22) // light grey faces of dialogs and controls
 #define SYSCLR_BUTTONLIGHT (-23)
 #define SYSCLR_BUTTONDARK (-24)
 #define SYSCLR_DIALOGBACKGROUND (-25)

@@ -5,17 +5,17 @@
 
 #include "pmtypes.h"
 
-#define RT_BITMAP 2   // data: the bytes of a BMP file
-#define RT_MENU 4     // data: a MENUTEMPLATE
-#define RT_DIALOG 5   // data: a DLGTEMPLATE
+#define RT_BITMAP 2     // data: the bytes of a BMP file
+#define RT_MENU 4       // data: a MENUTEMPLATE
+#define RT_DIALOG 5     // data: a DLGTEMPLATE
 #define RT_ACCELTABLE 8 // data: an ACCELTABLE
-#define RT_POINTER 1  // an icon; data: the bytes of a BMP file
+#define RT_POINTER 1    // an icon; data: the bytes of a BMP file
 
 struct RESOURCE {
-    ULONG type;       // RT_*
+    ULONG type; // RT_*
     ULONG id;
     const void* data;
-    ULONG size;       // bytes, for file data; 0 for structures
+    ULONG size; // bytes, for file data; 0 for structures
 };
 
 struct RESOURCETABLE {

@@ -51,7 +51,7 @@ typedef MRESULT (*PFNWP)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 #define MPFROM2SHORT(lo, hi) ((MPARAM)(((ULONG)(USHORT)(lo)) | (((ULONG)(USHORT)(hi)) << 16)))
 #define MPFROMHWND(h) ((MPARAM)(ULONG)(h))
 #define LONGFROMMP(mp) ((ULONG)(mp))
-#define SHORT1FROMMP(mp) ((USHORT)((ULONG)(mp) & 0xFFFF))
+#define SHORT1FROMMP(mp) ((USHORT)((ULONG)(mp)&0xFFFF))
 #define SHORT2FROMMP(mp) ((USHORT)(((ULONG)(mp) >> 16) & 0xFFFF))
 #define HWNDFROMMP(mp) ((HWND)(ULONG)(mp))
 #define MRFROMLONG(l) ((MRESULT)(ULONG)(l))

@@ -11,19 +11,19 @@
 
 // ---- Messages ---------------------------------------------------------------------------------
 #define WM_NULL 0x0000
-#define WM_CREATE 0x0001          // mp1: control data, mp2: 0; answer 0 to go on, non-zero to fail
+#define WM_CREATE 0x0001 // mp1: control data, mp2: 0; answer 0 to go on, non-zero to fail
 #define WM_DESTROY 0x0002
-#define WM_ENABLE 0x0004          // mp1: TRUE enabled / FALSE disabled
-#define WM_SHOW 0x0005            // mp1: TRUE shown / FALSE hidden
-#define WM_MOVE 0x0006            // the window has been moved
-#define WM_SIZE 0x0007            // mp1: old (cx, cy), mp2: new (cx, cy), each as two SHORTs
+#define WM_ENABLE 0x0004 // mp1: TRUE enabled / FALSE disabled
+#define WM_SHOW 0x0005   // mp1: TRUE shown / FALSE hidden
+#define WM_MOVE 0x0006   // the window has been moved
+#define WM_SIZE 0x0007   // mp1: old (cx, cy), mp2: new (cx, cy), each as two SHORTs
 #define WM_ACTIVATE 0x000D
-#define WM_SETFOCUS 0x000F        // mp1: the other window, mp2: TRUE gaining / FALSE losing
-#define WM_COMMAND 0x0020         // mp1: command id (low 16 bits), mp2: source (CMDSRC_*)
-#define WM_SYSCOMMAND 0x0021      // mp1: SC_* command
-#define WM_CONTROL 0x0030         // mp1: (control id, notify code), mp2: control window
+#define WM_SETFOCUS 0x000F   // mp1: the other window, mp2: TRUE gaining / FALSE losing
+#define WM_COMMAND 0x0020    // mp1: command id (low 16 bits), mp2: source (CMDSRC_*)
+#define WM_SYSCOMMAND 0x0021 // mp1: SC_* command
+#define WM_CONTROL 0x0030    // mp1: (control id, notify code), mp2: control window
 #define WM_PAINT 0x0023
-#define WM_TIMER 0x0024           // mp1: timer id
+#define WM_TIMER 0x0024 // mp1: timer id
 #define WM_CLOSE 0x0029
 #define WM_QUIT 0x002A
 #define WM_INITDLG 0x003B         // mp1: window with the focus, mp2: creation parameters
@@ -34,13 +34,13 @@
 #define WM_BUTTON1DBLCLK 0x0073
 // WM_CHAR reports key presses only; the one release reported is that of an Alt key pressed
 // alone (KC_KEYUP | KC_VIRTUALKEY, VK_ALT), which enters the menu bar.
-#define WM_CHAR 0x007A            // mp1: (KC_* flags, repeat | scan << 8), mp2: (char, VK_*)
+#define WM_CHAR 0x007A // mp1: (KC_* flags, repeat | scan << 8), mp2: (char, VK_*)
 #define WM_USER 0x1000
 
 // Button messages
 #define BM_CLICK 0x0120
-#define BM_QUERYCHECK 0x0124      // answer: non-zero when checked
-#define BM_SETCHECK 0x0125        // mp1: 1 check, 0 uncheck; answer: the previous state
+#define BM_QUERYCHECK 0x0124 // answer: non-zero when checked
+#define BM_SETCHECK 0x0125   // mp1: 1 check, 0 uncheck; answer: the previous state
 #define BM_SETDEFAULT 0x0127
 
 // Notification codes of buttons (high 16 bits of mp1 of WM_CONTROL)
@@ -120,8 +120,8 @@
 #define DT_BOTTOM 0x0800u
 #define DT_MNEMONIC 0x2000u
 #define DT_WORDBREAK 0x4000u
-#define DT_HALFTONE 0x1000u   // greyed (disabled) text
-#define DT_ERASERECT 0x8000u  // fill the rectangle with the background colour first
+#define DT_HALFTONE 0x1000u    // greyed (disabled) text
+#define DT_ERASERECT 0x8000u   // fill the rectangle with the background colour first
 #define DT_QUERYEXTENT 0x0002u // only measure: the rectangle is shrunk to the text drawn
 
 // Button styles (class style, low 16 bits)
@@ -218,9 +218,9 @@
 // the accelerator text shown at the right.
 struct MENUITEMTEMPLATE {
     SHORT level;
-    PCSZ text;       // null for a separator
-    SHORT id;        // MIT_NONE for a separator
-    USHORT style;    // MIS_*
+    PCSZ text;        // null for a separator
+    SHORT id;         // MIT_NONE for a separator
+    USHORT style;     // MIS_*
     USHORT attribute; // MIA_*
 };
 
@@ -268,30 +268,30 @@ struct PRESPARAMLIST {
 
 // The control data of a WC_FRAME window made with WinCreateWindow: its frame creation flags.
 struct FRAMECDATA {
-    ULONG createFlags;  // FCF_*
+    ULONG createFlags; // FCF_*
     HMODULE resources;
-    ULONG resourceId;   // menu, icon and accelerator table named by FCF_MENU / FCF_ICON / ...
+    ULONG resourceId; // menu, icon and accelerator table named by FCF_MENU / FCF_ICON / ...
 };
 
 // One window of a dialog template. Positions and sizes are dialog units (2 x 2 pixels), the
 // origin at the lower left of the parent. The text is counted, since a picture static's text is
 // three bytes: 0xFF and the resource id as a 16-bit little-endian number.
 struct DLGITEMTEMPLATE {
-    PCSZ className;      // WC_* or a registered class name such as "BorBtn"
+    PCSZ className; // WC_* or a registered class name such as "BorBtn"
     USHORT id;
-    PCSZ text;           // may be null
-    USHORT textLength;   // bytes of text, without any terminator
-    ULONG style;         // WS_* bits
-    ULONG classStyle;    // class-specific style bits (SS_*, DT_*, BS_*, or a library value)
+    PCSZ text;         // may be null
+    USHORT textLength; // bytes of text, without any terminator
+    ULONG style;       // WS_* bits
+    ULONG classStyle;  // class-specific style bits (SS_*, DT_*, BS_*, or a library value)
     SHORT x, y, cx, cy;
-    ULONG frameFlags;    // FCF_* for a frame, 0 otherwise
+    ULONG frameFlags; // FCF_* for a frame, 0 otherwise
     const PRESPARAM* presParams;
     USHORT presParamCount;
 };
 
 struct DLGTEMPLATE {
     USHORT codepage;
-    USHORT focusId;      // 0: no focus item named
+    USHORT focusId; // 0: no focus item named
     DLGITEMTEMPLATE frame;
     const DLGITEMTEMPLATE* controls; // in template order
     USHORT controlCount;
@@ -369,7 +369,7 @@ ULONG WinGetCurrentTime(HAB hab);
 // ---- Accelerators -------------------------------------------------------------------------------
 HACCEL WinLoadAccelTable(HAB hab, HMODULE resources, ULONG id);
 HACCEL WinCreateAccelTable(HAB hab, const ACCELTABLE* table); // a copy of the table
-BOOL WinSetAccelTable(HAB hab, HACCEL table, HWND frame); // frame NULLHANDLE: the queue's table
+BOOL WinSetAccelTable(HAB hab, HACCEL table, HWND frame);     // frame NULLHANDLE: the queue's table
 BOOL WinDestroyAccelTable(HACCEL table);
 
 // ---- Dialogs ------------------------------------------------------------------------------------

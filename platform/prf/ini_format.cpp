@@ -7,34 +7,23 @@ namespace pm::prf {
 
 namespace {
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view trim(std::string_view text)
-{
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
     return text;
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
 // Raw control bytes mark a line as binary; tabs count as spaces.
-bool isPlainLine(std::string_view line)
-{
+bool isPlainLine(std::string_view line) {
     return std::none_of(line.begin(), line.end(), [](char c) {
         auto byte = static_cast<unsigned char>(c);
         return (byte < 0x20 && c != '\t') || byte == 0x7F;
@@ -42,8 +31,7 @@ bool isPlainLine(std::string_view line)
 }
 
 // The first '=' that is not part of an escape.
-size_t separator(std::string_view line)
-{
+size_t separator(std::string_view line) {
     for (size_t i = 0; i < line.size(); i++) {
         if (line[i] == '\\')
             i++;
@@ -55,8 +43,7 @@ size_t separator(std::string_view line)
 
 } // namespace
 
-std::string escapeField(std::string_view field)
-{
+std::string escapeField(std::string_view field) {
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
     for (size_t i = 0; i < field.size(); i++) {
@@ -77,8 +64,7 @@ std::string escapeField(std::string_view field)
     return out;
 }
 
-std::optional<std::string> unescapeField(std::string_view field)
-{
+std::optional<std::string> unescapeField(std::string_view field) {
     std::string out;
     for (size_t i = 0; i < field.size(); i++) {
         if (field[i] != '\\') {
@@ -99,15 +85,14 @@ std::optional<std::string> unescapeField(std::string_view field)
     return out;
 }
 
-ProfileText ProfileText::parse(std::string_view text)
-{
+ProfileText ProfileText::parse(std::string_view text) {
     ProfileText profile;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") {
         profile.byteOrderMark_ = text.substr(0, 3);
         text.remove_prefix(3);
     }
-    int application = -1;  // none: keys here belong nowhere
-    bool inGroup = false;   // below some application line, readable or not
+    int application = -1; // none: keys here belong nowhere
+    bool inGroup = false; // below some application line, readable or not
     bool endingSeen = false;
     while (!text.empty()) {
         size_t end = text.find('\n');
@@ -126,8 +111,7 @@ ProfileText ProfileText::parse(std::string_view text)
         line.text = raw;
         const size_t number = profile.lines_.size() + 1;
         auto foreign = [&] {
-            if (profile.firstForeignLine_ == 0)
-                profile.firstForeignLine_ = number;
+            if (profile.firstForeignLine_ == 0) profile.firstForeignLine_ = number;
         };
 
         std::string_view trimmed = trim(raw);
@@ -183,52 +167,43 @@ ProfileText ProfileText::parse(std::string_view text)
     return profile;
 }
 
-int ProfileText::applicationIndex(std::string_view name) const
-{
+int ProfileText::applicationIndex(std::string_view name) const {
     auto it = byName_.find(std::string(name));
     return it == byName_.end() ? -1 : it->second;
 }
 
-std::string ProfileText::keyOf(const Line& line) const
-{
+std::string ProfileText::keyOf(const Line& line) const {
     std::string_view text = line.text;
     return unescapeField(text.substr(line.keyBegin, line.keyEnd - line.keyBegin)).value_or("");
 }
 
-std::string ProfileText::valueOf(const Line& line) const
-{
+std::string ProfileText::valueOf(const Line& line) const {
     std::string_view text = line.text;
-    return unescapeField(text.substr(line.valueBegin, line.valueEnd - line.valueBegin)).value_or("");
+    return unescapeField(text.substr(line.valueBegin, line.valueEnd - line.valueBegin))
+        .value_or("");
 }
 
 std::optional<std::string> ProfileText::value(std::string_view application,
-                                              std::string_view key) const
-{
+                                              std::string_view key) const {
     int index = applicationIndex(application);
-    if (index < 0)
-        return std::nullopt;
+    if (index < 0) return std::nullopt;
     const Application& group = applications_[static_cast<size_t>(index)];
     auto it = group.keys.find(std::string(key));
-    if (it == group.keys.end())
-        return std::nullopt;
+    if (it == group.keys.end()) return std::nullopt;
     return valueOf(lines_[it->second]);
 }
 
-const ProfileText::Line* ProfileText::lastLine() const
-{
+const ProfileText::Line* ProfileText::lastLine() const {
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
         const Line& line = lines_[*it];
         for (auto added = line.added.rbegin(); added != line.added.rend(); ++added)
-            if (!lines_[*added].removed)
-                return &lines_[*added];
-        if (!line.removed)
-            return &line;
+            if (!lines_[*added].removed) return &lines_[*added];
+        if (!line.removed) return &line;
     }
     return nullptr;
 }
 
-size_t ProfileText::addKeyLine(int application, std::string_view key, std::string_view value)
-{
+size_t ProfileText::addKeyLine(int application, std::string_view key, std::string_view value) {
     Line line;
     std::string escapedKey = escapeField(key);
     std::string escapedValue = escapeField(value);
@@ -243,8 +218,7 @@ size_t ProfileText::addKeyLine(int application, std::string_view key, std::strin
     return lines_.size() - 1;
 }
 
-void ProfileText::set(std::string_view application, std::string_view key, std::string_view value)
-{
+void ProfileText::set(std::string_view application, std::string_view key, std::string_view value) {
     int index = applicationIndex(application);
     if (index < 0) {
         // A new application goes at the end, after a blank line, as a new file lays it out.
@@ -258,10 +232,8 @@ void ProfileText::set(std::string_view application, std::string_view key, std::s
             return lines_.size() - 1;
         };
         const Line* last = lastLine();
-        if (!last)
-            addTopLine("; Zarp/2 profile", Kind::Comment);
-        if (!last || last->kind != Kind::Blank)
-            addTopLine("", Kind::Blank);
+        if (!last) addTopLine("; Zarp/2 profile", Kind::Comment);
+        if (!last || last->kind != Kind::Blank) addTopLine("", Kind::Blank);
         index = static_cast<int>(applications_.size());
         size_t header = addTopLine("[" + escapeField(application) + "]", Kind::Application);
         lines_[header].application = index;
@@ -272,8 +244,7 @@ void ProfileText::set(std::string_view application, std::string_view key, std::s
     auto it = group.keys.find(std::string(key));
     if (it != group.keys.end()) {
         Line& line = lines_[it->second];
-        if (valueOf(line) == value)
-            return;
+        if (valueOf(line) == value) return;
         std::string escaped = escapeField(value);
         line.text.replace(line.valueBegin, line.valueEnd - line.valueBegin, escaped);
         line.valueEnd = static_cast<uint32_t>(line.valueBegin + escaped.size());
@@ -284,28 +255,22 @@ void ProfileText::set(std::string_view application, std::string_view key, std::s
     group.keys.emplace(std::string(key), added);
 }
 
-void ProfileText::removeKey(std::string_view application, std::string_view key)
-{
+void ProfileText::removeKey(std::string_view application, std::string_view key) {
     int index = applicationIndex(application);
-    if (index < 0)
-        return;
+    if (index < 0) return;
     Application& group = applications_[static_cast<size_t>(index)];
-    if (group.keys.erase(std::string(key)) == 0)
-        return;
+    if (group.keys.erase(std::string(key)) == 0) return;
     // Hidden duplicates of the key go too, or one of them would read as its value.
     for (Line& line : lines_)
         if (line.kind == Kind::Key && line.application == index && !line.removed &&
             keyOf(line) == key)
             line.removed = true;
-    if (group.keys.empty())
-        removeApplication(application);
+    if (group.keys.empty()) removeApplication(application);
 }
 
-void ProfileText::removeApplication(std::string_view application)
-{
+void ProfileText::removeApplication(std::string_view application) {
     int index = applicationIndex(application);
-    if (index < 0)
-        return;
+    if (index < 0) return;
     for (Line& line : lines_)
         if ((line.kind == Kind::Key || line.kind == Kind::Application) && line.application == index)
             line.removed = true;
@@ -314,15 +279,13 @@ void ProfileText::removeApplication(std::string_view application)
     byName_.erase(std::string(application));
 }
 
-std::string ProfileText::text() const
-{
+std::string ProfileText::text() const {
     std::string out = byteOrderMark_;
     // The end the last line written still needs when another follows: it had none (the last
     // line of the file), or only the carriage return of one.
     const char* pending = "";
     auto put = [&](const Line& line) {
-        if (line.removed)
-            return;
+        if (line.removed) return;
         out += pending;
         out += line.text;
         out += line.ending;
@@ -331,19 +294,16 @@ std::string ProfileText::text() const
     };
     for (size_t index : order_) {
         put(lines_[index]);
-        for (size_t added : lines_[index].added)
-            put(lines_[added]);
+        for (size_t added : lines_[index].added) put(lines_[added]);
     }
     return out;
 }
 
-std::vector<ProfileText::Entry> ProfileText::entries() const
-{
+std::vector<ProfileText::Entry> ProfileText::entries() const {
     std::vector<Entry> result;
     auto take = [&](size_t index) {
         const Line& line = lines_[index];
-        if (line.kind != Kind::Key || line.removed || line.application < 0)
-            return;
+        if (line.kind != Kind::Key || line.removed || line.application < 0) return;
         const Application& group = applications_[static_cast<size_t>(line.application)];
         std::string key = keyOf(line);
         auto it = group.keys.find(key);
@@ -352,8 +312,7 @@ std::vector<ProfileText::Entry> ProfileText::entries() const
     };
     for (size_t index : order_) {
         take(index);
-        for (size_t added : lines_[index].added)
-            take(added);
+        for (size_t added : lines_[index].added) take(added);
     }
     return result;
 }

@@ -49,14 +49,14 @@ public:
 private:
     enum class Kind : uint8_t { Blank, Comment, Application, Key, Other };
     struct Line {
-        std::string text;         // without its line end
-        const char* ending = "";  // "\n", "\r\n", or "" for a last line without one
-        Kind kind = Kind::Other;  // Key only for a key line that is read
+        std::string text;        // without its line end
+        const char* ending = ""; // "\n", "\r\n", or "" for a last line without one
+        Kind kind = Kind::Other; // Key only for a key line that is read
         bool removed = false;
-        int application = -1;     // the group of an application or key line
+        int application = -1;                  // the group of an application or key line
         uint32_t keyBegin = 0, keyEnd = 0;     // where a key line's escaped key stands
         uint32_t valueBegin = 0, valueEnd = 0; // and its escaped value
-        std::vector<size_t> added; // lines made later, written right after this one
+        std::vector<size_t> added;             // lines made later, written right after this one
     };
     struct Application {
         std::string name;

@@ -28,7 +28,7 @@ struct FileContents {
     // that a save notices a file put in its place. Zero where nothing was read.
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
-    std::uint32_t mode = 0;  // its permissions and group, which the new file keeps (POSIX)
+    std::uint32_t mode = 0; // its permissions and group, which the new file keeps (POSIX)
     std::uint32_t group = 0;
 };
 

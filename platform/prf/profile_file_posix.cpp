@@ -31,8 +31,7 @@ public:
     ~FileDescriptor() { reset(); }
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
-    bool reset()
-    {
+    bool reset() {
         int fd = std::exchange(fd_, -1);
         return fd < 0 || ::close(fd) == 0;
     }
@@ -48,10 +47,8 @@ public:
         : directory_(directory), name_(std::move(name)) {}
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile()
-    {
-        if (!name_.empty())
-            ::unlinkat(directory_, name_.c_str(), 0);
+    ~TemporaryFile() {
+        if (!name_.empty()) ::unlinkat(directory_, name_.c_str(), 0);
     }
     const std::string& name() const { return name_; }
     void release() { name_.clear(); }
@@ -61,35 +58,27 @@ private:
     std::string name_;
 };
 
-std::string because(const char* what, int error)
-{
+std::string because(const char* what, int error) {
     return std::string(what) + " (" + std::strerror(error) + ")";
 }
 
-const char* kindOf(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a named pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    if (S_ISSOCK(mode))
-        return "a socket";
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
     return "not a plain file";
 }
 
 // The file a chain of symbolic links ends at; false for a chain that does not end.
-bool followLinks(std::filesystem::path& target)
-{
+bool followLinks(std::filesystem::path& target) {
     constexpr int kMaxLinks = 40; // as the system allows; a loop of links ends here
     std::error_code error;
     for (int links = 0; links < kMaxLinks; links++) {
         if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error)))
             return true;
         std::filesystem::path next = std::filesystem::read_symlink(target, error);
-        if (error)
-            return false;
+        if (error) return false;
         target = next.is_absolute() ? next : target.parent_path() / next;
     }
     return false;
@@ -98,13 +87,11 @@ bool followLinks(std::filesystem::path& target)
 // A save holds a lock on its temporary file until the rename, so a temporary file whose lock
 // can be taken was left by a save that never ended (the program was killed). Only the user's
 // own regular files of the save's pattern are removed, never links.
-void removeStaleTemporaries(int directory, const std::string& name)
-{
+void removeStaleTemporaries(int directory, const std::string& name) {
     const std::string prefix = temporaryPrefix(name);
     std::vector<std::string> candidates;
     int listing = ::fcntl(directory, F_DUPFD_CLOEXEC, 0);
-    if (listing < 0)
-        return;
+    if (listing < 0) return;
     DIR* entries = ::fdopendir(listing);
     if (!entries) {
         ::close(listing);
@@ -112,8 +99,7 @@ void removeStaleTemporaries(int directory, const std::string& name)
     }
     ::rewinddir(entries);
     while (dirent* entry = ::readdir(entries))
-        if (isTemporaryName(entry->d_name, prefix))
-            candidates.emplace_back(entry->d_name);
+        if (isTemporaryName(entry->d_name, prefix)) candidates.emplace_back(entry->d_name);
     ::closedir(entries);
 
     for (const std::string& candidate : candidates) {
@@ -127,8 +113,7 @@ void removeStaleTemporaries(int directory, const std::string& name)
         if (!file.valid() || ::fstat(file.get(), &opened) != 0 || opened.st_ino != before.st_ino ||
             opened.st_dev != before.st_dev)
             continue;
-        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
-            continue; // a save in progress
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue; // a save in progress
         struct stat now {};
         if (::fstatat(directory, candidate.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
             now.st_ino == opened.st_ino && now.st_dev == opened.st_dev)
@@ -137,15 +122,13 @@ void removeStaleTemporaries(int directory, const std::string& name)
 }
 
 // Creates a new temporary file of the save's pattern in the folder.
-int createTemporary(int directory, const std::string& name, std::string& made)
-{
+int createTemporary(int directory, const std::string& name, std::string& made) {
     TemporaryNames names(name);
     for (int attempt = 0; attempt < 100; attempt++) {
         made = names.next();
         int fd = ::openat(directory, made.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;
@@ -153,30 +136,24 @@ int createTemporary(int directory, const std::string& name, std::string& made)
 
 } // namespace
 
-bool writeAllBytes(FileHandle handle, std::string_view bytes)
-{
+bool writeAllBytes(FileHandle handle, std::string_view bytes) {
     const int fd = static_cast<int>(handle);
     while (!bytes.empty()) {
         ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written == 0)
-            errno = ENOSPC;
-        if (written <= 0)
-            return false;
+        if (written < 0 && errno == EINTR) continue;
+        if (written == 0) errno = ENOSPC;
+        if (written <= 0) return false;
         bytes.remove_prefix(static_cast<size_t>(written));
     }
     return true;
 }
 
-FileContents readProfileFile(const std::filesystem::path& path, size_t limit)
-{
+FileContents readProfileFile(const std::filesystem::path& path, size_t limit) {
     FileContents contents;
     contents.target = path;
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
-        if (errno != ENOENT)
-            contents.refusal = because("cannot be reached", errno);
+        if (errno != ENOENT) contents.refusal = because("cannot be reached", errno);
         return contents; // nothing there: a save makes the file
     }
     contents.exists = true;
@@ -222,19 +199,16 @@ FileContents readProfileFile(const std::filesystem::path& path, size_t limit)
     size_t filled = 0;
     for (;;) {
         if (filled == text.size()) {
-            if (text.size() == most)
-                break;
+            if (text.size() == most) break;
             text.resize(std::min(most, text.size() * 2));
         }
         ssize_t got = ::read(file.get(), text.data() + filled, text.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
+        if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             contents.refusal = because("cannot be read", errno);
             return contents;
         }
-        if (got == 0)
-            break;
+        if (got == 0) break;
         filled += static_cast<size_t>(got);
     }
     text.resize(filled);
@@ -259,23 +233,18 @@ FileContents readProfileFile(const std::filesystem::path& path, size_t limit)
 }
 
 std::string replaceProfileFile(const FileContents& current, std::string_view contents,
-                               const ByteWriter& writer)
-{
-    if (!current.refusal.empty())
-        return current.refusal;
+                               const ByteWriter& writer) {
+    if (!current.refusal.empty()) return current.refusal;
     std::filesystem::path folder = current.target.parent_path();
-    if (folder.empty())
-        folder = ".";
+    if (folder.empty()) folder = ".";
     const std::string name = current.target.filename().string();
     FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!directory.valid())
-        return because("cannot be saved: its folder cannot be opened", errno);
+    if (!directory.valid()) return because("cannot be saved: its folder cannot be opened", errno);
     removeStaleTemporaries(directory.get(), name);
 
     std::string temporaryName;
     FileDescriptor file(createTemporary(directory.get(), name, temporaryName));
-    if (!file.valid())
-        return because("cannot be saved: no file can be made in its folder", errno);
+    if (!file.valid()) return because("cannot be saved: no file can be made in its folder", errno);
     TemporaryFile temporary(directory.get(), temporaryName);
     // Held until the rename: a temporary file without it is one a killed save left.
     ::flock(file.get(), LOCK_EX | LOCK_NB);
@@ -287,7 +256,8 @@ std::string replaceProfileFile(const FileContents& current, std::string_view con
         mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
-    } else if (::fchown(file.get(), static_cast<uid_t>(-1), static_cast<gid_t>(current.group)) != 0) {
+    } else if (::fchown(file.get(), static_cast<uid_t>(-1), static_cast<gid_t>(current.group)) !=
+               0) {
         // Not a member of that group: the file takes the user's own.
     }
     if (::fchmod(file.get(), mode) != 0)

@@ -16,7 +16,9 @@ namespace pm {
 namespace {
 std::unique_ptr<Backend> (*chosenFactory)() = nullptr;
 
-std::unique_ptr<Backend> createBackend() { return chosenFactory ? chosenFactory() : createDisplayBackend(); }
+std::unique_ptr<Backend> createBackend() {
+    return chosenFactory ? chosenFactory() : createDisplayBackend();
+}
 } // namespace
 
 void setBackendFactory(std::unique_ptr<Backend> (*factory)()) { chosenFactory = factory; }

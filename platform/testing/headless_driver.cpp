@@ -13,7 +13,9 @@ int screenW = 1024;
 int screenH = 768;
 HeadlessDriver* activeDriver = nullptr;
 
-std::unique_ptr<Backend> makeHeadless() { return std::make_unique<HeadlessBackend>(screenW, screenH); }
+std::unique_ptr<Backend> makeHeadless() {
+    return std::make_unique<HeadlessBackend>(screenW, screenH);
+}
 
 uint32_t modifierBits(ULONG kc) {
     uint32_t m = 0;
@@ -108,9 +110,15 @@ void HeadlessDriver::queuePointer(BackendEvent::Type type, HWND hwnd, int x, int
     b->queueEvent(e);
 }
 
-void HeadlessDriver::mouseDown(HWND hwnd, int x, int y) { queuePointer(BackendEvent::Type::MouseDown, hwnd, x, y); }
-void HeadlessDriver::mouseUp(HWND hwnd, int x, int y) { queuePointer(BackendEvent::Type::MouseUp, hwnd, x, y); }
-void HeadlessDriver::mouseMove(HWND hwnd, int x, int y) { queuePointer(BackendEvent::Type::MouseMove, hwnd, x, y); }
+void HeadlessDriver::mouseDown(HWND hwnd, int x, int y) {
+    queuePointer(BackendEvent::Type::MouseDown, hwnd, x, y);
+}
+void HeadlessDriver::mouseUp(HWND hwnd, int x, int y) {
+    queuePointer(BackendEvent::Type::MouseUp, hwnd, x, y);
+}
+void HeadlessDriver::mouseMove(HWND hwnd, int x, int y) {
+    queuePointer(BackendEvent::Type::MouseMove, hwnd, x, y);
+}
 
 void HeadlessDriver::click(HWND hwnd, int x, int y) {
     mouseMove(hwnd, x, y);
@@ -144,7 +152,9 @@ bool HeadlessDriver::clickMiddle(HWND control) {
     return true;
 }
 
-bool HeadlessDriver::clickControl(HWND dialog, ULONG id) { return clickMiddle(findControl(dialog, id)); }
+bool HeadlessDriver::clickControl(HWND dialog, ULONG id) {
+    return clickMiddle(findControl(dialog, id));
+}
 
 bool HeadlessDriver::clickControl(HWND dialog, const std::string& text) {
     return clickMiddle(findControl(dialog, text));
@@ -265,7 +275,9 @@ HWND HeadlessDriver::topDialog() const {
     return NULLHANDLE;
 }
 
-uint32_t HeadlessDriver::pixel(HWND hwnd, int x, int y) const { return inspect::pixel(hwnd, x, y).value_or(0); }
+uint32_t HeadlessDriver::pixel(HWND hwnd, int x, int y) const {
+    return inspect::pixel(hwnd, x, y).value_or(0);
+}
 
 bool HeadlessDriver::screenshot(HWND hwnd, const std::string& path) const {
     const Framebuffer* picture = inspect::picture(hwnd);

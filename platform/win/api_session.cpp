@@ -185,8 +185,11 @@ LONG WinQuerySysValue(HWND, LONG index) {
     pm::WindowManager* wm = windowManager();
     if (!wm) return 0;
     switch (index) {
-    case SV_CXSCREEN: return wm->backend().screenWidth();
-    case SV_CYSCREEN: return wm->backend().screenHeight();
-    default: return 0;
+    case SV_CXSCREEN:
+        return wm->backend().screenWidth();
+    case SV_CYSCREEN:
+        return wm->backend().screenHeight();
+    default:
+        return 0;
     }
 }

@@ -17,14 +17,16 @@ Window* windowOf(HWND hwnd) {
 BOOL WinRegisterClass(HAB, PCSZ className, PFNWP proc, ULONG classStyle, ULONG windowBytes) {
     pm::WindowManager* wm = windowManager();
     if (!wm || !className) return FALSE;
-    return wm->registerClass(pm::WindowClass{className, proc, classStyle, windowBytes}) ? TRUE : FALSE;
+    return wm->registerClass(pm::WindowClass{className, proc, classStyle, windowBytes}) ? TRUE
+                                                                                        : FALSE;
 }
 
-HWND WinCreateWindow(HWND parent, PCSZ className, PCSZ text, ULONG style, LONG x, LONG y, LONG cx, LONG cy,
-                     HWND owner, HWND behind, ULONG id, PVOID ctlData, PVOID presParams) {
+HWND WinCreateWindow(HWND parent, PCSZ className, PCSZ text, ULONG style, LONG x, LONG y, LONG cx,
+                     LONG cy, HWND owner, HWND behind, ULONG id, PVOID ctlData, PVOID presParams) {
     pm::WindowManager* wm = windowManager();
     if (!wm) return NULLHANDLE;
-    return wm->createWindow(parent, className, text, style, x, y, cx, cy, owner, behind, id, ctlData, presParams);
+    return wm->createWindow(parent, className, text, style, x, y, cx, cy, owner, behind, id,
+                            ctlData, presParams);
 }
 
 BOOL WinDestroyWindow(HWND hwnd) {
@@ -72,10 +74,14 @@ HWND WinQueryWindow(HWND hwnd, LONG relation) {
         return p ? p->children : std::vector<HWND>{};
     };
     switch (relation) {
-    case QW_PARENT: return w->parent;
-    case QW_OWNER: return w->owner;
-    case QW_TOP: return w->children.empty() ? NULLHANDLE : w->children.back();
-    case QW_BOTTOM: return w->children.empty() ? NULLHANDLE : w->children.front();
+    case QW_PARENT:
+        return w->parent;
+    case QW_OWNER:
+        return w->owner;
+    case QW_TOP:
+        return w->children.empty() ? NULLHANDLE : w->children.back();
+    case QW_BOTTOM:
+        return w->children.empty() ? NULLHANDLE : w->children.front();
     case QW_NEXT: // the next window below in the z-order
     case QW_PREV: {
         std::vector<HWND> list = siblings();
@@ -84,7 +90,8 @@ HWND WinQueryWindow(HWND hwnd, LONG relation) {
         if (relation == QW_NEXT) return it == list.begin() ? NULLHANDLE : *(it - 1);
         return it + 1 == list.end() ? NULLHANDLE : *(it + 1);
     }
-    default: return NULLHANDLE;
+    default:
+        return NULLHANDLE;
     }
 }
 
@@ -126,7 +133,8 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ text) {
     Window* w = windowOf(hwnd);
     if (!w) return FALSE;
     w->text = text ? text : "";
-    if (w->parent == HWND_DESKTOP && w->surface) windowManager()->backend().setTitle(w->surface, w->text);
+    if (w->parent == HWND_DESKTOP && w->surface)
+        windowManager()->backend().setTitle(w->surface, w->text);
     windowManager()->invalidate(hwnd, nullptr, false);
     return TRUE;
 }
@@ -183,7 +191,8 @@ USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {
 
 PVOID WinQueryWindowPtr(HWND hwnd, LONG index) {
     Window* w = windowOf(hwnd);
-    if (!w || index < 0 || static_cast<size_t>(index) + sizeof(PVOID) > w->words.size()) return nullptr;
+    if (!w || index < 0 || static_cast<size_t>(index) + sizeof(PVOID) > w->words.size())
+        return nullptr;
     PVOID p;
     std::memcpy(&p, w->words.data() + index, sizeof p);
     return p;
@@ -191,7 +200,8 @@ PVOID WinQueryWindowPtr(HWND hwnd, LONG index) {
 
 BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) {
     Window* w = windowOf(hwnd);
-    if (!w || index < 0 || static_cast<size_t>(index) + sizeof(PVOID) > w->words.size()) return FALSE;
+    if (!w || index < 0 || static_cast<size_t>(index) + sizeof(PVOID) > w->words.size())
+        return FALSE;
     std::memcpy(w->words.data() + index, &p, sizeof p);
     return TRUE;
 }

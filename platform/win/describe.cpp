@@ -89,22 +89,32 @@ private:
 
 const char* roleName(AccessRole role) {
     switch (role) {
-    case AccessRole::Text: return "text";
-    case AccessRole::Image: return "image";
-    case AccessRole::Group: return "group";
-    case AccessRole::PushButton: return "button";
-    case AccessRole::CheckBox: return "checkbox";
-    case AccessRole::RadioButton: return "radio";
-    case AccessRole::None: break;
+    case AccessRole::Text:
+        return "text";
+    case AccessRole::Image:
+        return "image";
+    case AccessRole::Group:
+        return "group";
+    case AccessRole::PushButton:
+        return "button";
+    case AccessRole::CheckBox:
+        return "checkbox";
+    case AccessRole::RadioButton:
+        return "radio";
+    case AccessRole::None:
+        break;
     }
     return "";
 }
 
 const char* modeName(MenuState::Mode mode) {
     switch (mode) {
-    case MenuState::Mode::Idle: return "idle";
-    case MenuState::Mode::BarSelected: return "bar";
-    case MenuState::Mode::Open: return "open";
+    case MenuState::Mode::Idle:
+        return "idle";
+    case MenuState::Mode::BarSelected:
+        return "bar";
+    case MenuState::Mode::Open:
+        return "open";
     }
     return "";
 }
@@ -155,7 +165,8 @@ private:
         Window* w = wm_.find(h);
         if (!w || h == menuBar || !wm_.isVisible(h)) return;
         AccessFacts facts;
-        if (wm_.send(h, WM_QUERYACCESSFACTS, reinterpret_cast<MPARAM>(&facts), 0) && facts.role != AccessRole::None) {
+        if (wm_.send(h, WM_QUERYACCESSFACTS, reinterpret_cast<MPARAM>(&facts), 0) &&
+            facts.role != AccessRole::None) {
             if (!(w = wm_.find(h))) return; // gone while it answered
             json_.begin('{');
             json_.number("id", static_cast<long>(h));

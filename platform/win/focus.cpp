@@ -62,8 +62,8 @@ void WindowManager::activate(HWND topLevel) {
     }
     // The focus moves into the window being activated, which also makes it the active one.
     Window* focusTop = topLevelOf(focus_);
-    if ((!focusTop || focusTop->handle != topLevel) && isEnabledForInput(topLevel) && setFocus(topLevel) &&
-        active_ == topLevel)
+    if ((!focusTop || focusTop->handle != topLevel) && isEnabledForInput(topLevel) &&
+        setFocus(topLevel) && active_ == topLevel)
         return;
     HWND old = active_;
     active_ = topLevel;

@@ -45,7 +45,9 @@ FrameInsets frameInsets(const Window& frame) {
     FrameInsets in;
     if (!frame.frame) return in;
     ULONG flags = frame.frame->flags;
-    int border = (flags & (FCF_SIZEBORDER | FCF_DLGBORDER)) ? kFrameBorder : (flags & FCF_BORDER) ? kThinBorder : 0;
+    int border = (flags & (FCF_SIZEBORDER | FCF_DLGBORDER)) ? kFrameBorder
+                 : (flags & FCF_BORDER)                     ? kThinBorder
+                                                            : 0;
     in.left = in.right = in.bottom = in.top = border;
     if (flags & FCF_TITLEBAR) in.top += kTitleBarHeight;
     return in;
@@ -111,7 +113,8 @@ RECTL systemMenuRect(HWND frame) {
     RECTL bar = titleBarRect(frame);
     if (isEmpty(bar)) return bar;
     LONG margin = (kTitleBarHeight - 16) / 2;
-    return RECTL{bar.xLeft + margin, bar.yBottom + margin, bar.xLeft + margin + 16, bar.yBottom + margin + 16};
+    return RECTL{bar.xLeft + margin, bar.yBottom + margin, bar.xLeft + margin + 16,
+                 bar.yBottom + margin + 16};
 }
 
 static void paintDecorations(HWND hwnd, HPS hps) {
@@ -144,17 +147,20 @@ static void paintDecorations(HWND hwnd, HPS hps) {
         if (!isEmpty(sys)) textArea.xLeft = sys.xRight + 2;
         if (!isEmpty(close)) textArea.xRight = close.xLeft - 2;
         const RECTL constArea = textArea;
-        WinDrawText(hps, -1, w->text.c_str(), &constArea, SYSCLR_ACTIVETITLETEXT, 0, DT_CENTER | DT_VCENTER);
+        WinDrawText(hps, -1, w->text.c_str(), &constArea, SYSCLR_ACTIVETITLETEXT, 0,
+                    DT_CENTER | DT_VCENTER);
         if (!isEmpty(close)) {
             fill(hps, close.xLeft, close.yBottom, close.xRight, close.yTop, SYSCLR_BUTTONMIDDLE);
             bevel(hps, close, SYSCLR_BUTTONLIGHT, CLR_BLACK);
             // The cross: two diagonals, two pixels thick.
             GpiSetColor(hps, CLR_BLACK);
             for (int t = 0; t < 2; ++t) {
-                POINTL a{close.xLeft + 4 + t, close.yBottom + 4}, b{close.xRight - 5 + t, close.yTop - 5};
+                POINTL a{close.xLeft + 4 + t, close.yBottom + 4},
+                    b{close.xRight - 5 + t, close.yTop - 5};
                 GpiMove(hps, &a);
                 GpiLine(hps, &b);
-                POINTL c{close.xLeft + 4 + t, close.yTop - 5}, d{close.xRight - 5 + t, close.yBottom + 4};
+                POINTL c{close.xLeft + 4 + t, close.yTop - 5},
+                    d{close.xRight - 5 + t, close.yBottom + 4};
                 GpiMove(hps, &c);
                 GpiLine(hps, &d);
             }
@@ -173,7 +179,8 @@ static void paintDecorations(HWND hwnd, HPS hps) {
             } else {
                 fill(hps, sys.xLeft, sys.yBottom, sys.xRight, sys.yTop, SYSCLR_BUTTONMIDDLE);
                 bevel(hps, sys, SYSCLR_BUTTONLIGHT, CLR_BLACK);
-                fill(hps, sys.xLeft + 3, sys.yBottom + 7, sys.xRight - 3, sys.yBottom + 9, CLR_BLACK);
+                fill(hps, sys.xLeft + 3, sys.yBottom + 7, sys.xRight - 3, sys.yBottom + 9,
+                     CLR_BLACK);
             }
         }
     }
@@ -209,7 +216,8 @@ static void paintFrame(HWND hwnd) {
     top->pictureChanged = true;
     HPS erase = createPresentationSpace(target);
     RECTL area{0, 0, c->cx, c->cy};
-    if (wm->send(client, WM_ERASEBACKGROUND, static_cast<MPARAM>(erase), reinterpret_cast<MPARAM>(&area)))
+    if (wm->send(client, WM_ERASEBACKGROUND, static_cast<MPARAM>(erase),
+                 reinterpret_cast<MPARAM>(&area)))
         WinFillRect(erase, &area, SYSCLR_WINDOW);
     destroyPresentationSpace(erase);
 }

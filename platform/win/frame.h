@@ -10,8 +10,8 @@ struct Window;
 // Our own frame metrics. A sizing or dialog border takes kFrameBorder on every side, and the
 // title bar and menu bar (20 pixels, see menuBarHeight) stand above the client: a frame with
 // all three is 8 pixels wider and 48 pixels higher than its client.
-constexpr int kFrameBorder = 4;   // sizing border and dialog border
-constexpr int kThinBorder = 1;    // FCF_BORDER
+constexpr int kFrameBorder = 4; // sizing border and dialog border
+constexpr int kThinBorder = 1;  // FCF_BORDER
 constexpr int kTitleBarHeight = 20;
 constexpr int kCloseBoxSize = 16;
 

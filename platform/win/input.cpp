@@ -55,14 +55,16 @@ void WindowManager::takeBackendEvent(const BackendEvent& event) {
     case T::KeyDown:
     case T::KeyUp: {
         POINTL desktop{};
-        if (w) desktop = mapPoint(top, HWND_DESKTOP, surfaceToWindow(*backend_, *w, event.x, event.y));
+        if (w)
+            desktop = mapPoint(top, HWND_DESKTOP, surfaceToWindow(*backend_, *w, event.x, event.y));
         input_.push_back(QueuedInput{event, desktop, hostFocusChanges_});
         return;
     }
     case T::CloseRequest:
         ++hostFocusChanges_;
         // A disabled window (the owner of a modal dialog) ignores its close box.
-        if (w && isEnabledForInput(top)) post(top, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROMSHORT(CMDSRC_OTHER));
+        if (w && isEnabledForInput(top))
+            post(top, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROMSHORT(CMDSRC_OTHER));
         return;
     case T::Moved:
         if (w) {
@@ -152,7 +154,8 @@ bool WindowManager::nextInputMessage(QMSG& qmsg) {
                 altPressedAt_ = focusChanges;
                 if (isModifierKey(e.virtualKey)) continue;
             } else {
-                lonelyAltRelease = e.virtualKey == VK_ALT && altAlone_ && altPressedAt_ == focusChanges;
+                lonelyAltRelease =
+                    e.virtualKey == VK_ALT && altAlone_ && altPressedAt_ == focusChanges;
                 altAlone_ = false;
                 if (!lonelyAltRelease) continue;
             }
@@ -196,7 +199,8 @@ bool WindowManager::nextInputMessage(QMSG& qmsg) {
             // Windows that are disabled, or inside a disabled frame, take no clicks; a click on
             // the owner of a modal dialog brings the dialog to the top.
             if (!isEnabledForInput(target)) {
-                if (e.type == T::MouseDown && !isEnabledForInput(topHandle)) raiseBlockingDialog(topHandle);
+                if (e.type == T::MouseDown && !isEnabledForInput(topHandle))
+                    raiseBlockingDialog(topHandle);
                 continue;
             }
             // A click makes its window the active one, unless that window cannot take input
@@ -219,14 +223,15 @@ bool WindowManager::nextInputMessage(QMSG& qmsg) {
             if (onSystemMenu) continue;
             if (contains(titleBarRect(topHandle), inTop.x, inTop.y)) {
                 // Without a host window manager the platform moves frames by their title bars.
-                if (!backend_->hostDecorations())
-                    frameDrag_ = {topHandle, desktop, top->x, top->y};
+                if (!backend_->hostDecorations()) frameDrag_ = {topHandle, desktop, top->x, top->y};
                 continue;
             }
         }
         POINTL p = mapPoint(topHandle, target, inTop);
         qmsg.hwnd = target;
-        qmsg.msg = e.type == T::MouseMove ? WM_MOUSEMOVE : e.type == T::MouseDown ? WM_BUTTON1DOWN : WM_BUTTON1UP;
+        qmsg.msg = e.type == T::MouseMove   ? WM_MOUSEMOVE
+                   : e.type == T::MouseDown ? WM_BUTTON1DOWN
+                                            : WM_BUTTON1UP;
         qmsg.mp1 = MPFROM2SHORT(static_cast<SHORT>(p.x), static_cast<SHORT>(p.y));
         qmsg.mp2 = MPFROM2SHORT(0, keyFlags(BackendEvent{.modifiers = e.modifiers}));
         qmsg.ptl = mapPoint(topHandle, HWND_DESKTOP, inTop);

@@ -26,7 +26,7 @@ const MenuState* menuStateOf(HWND menuBar);
 HWND pullDownOf(HWND menuBar);
 
 struct MenuItem {
-    std::string text;  // with '~' and '\t' as in the resource; empty for a separator
+    std::string text; // with '~' and '\t' as in the resource; empty for a separator
     LONG id = MIT_NONE;
     USHORT style = 0;
     USHORT attribute = 0;
@@ -54,15 +54,15 @@ class MenuState {
 public:
     enum class Mode { Idle, BarSelected, Open };
     struct Result {
-        bool used = false;     // the key or click belonged to the menu
+        bool used = false;       // the key or click belonged to the menu
         LONG command = MIT_NONE; // an item was chosen: post this command
     };
 
     explicit MenuState(std::vector<MenuItem> bar) : bar_(std::move(bar)) {}
 
     Mode mode() const { return mode_; }
-    int barIndex() const { return bar_index_; }       // -1 when idle
-    int itemIndex() const { return item_index_; }     // highlighted pull-down item, or -1
+    int barIndex() const { return bar_index_; }   // -1 when idle
+    int itemIndex() const { return item_index_; } // highlighted pull-down item, or -1
     const std::vector<MenuItem>& bar() const { return bar_; }
     const MenuItem* openMenu() const {
         return mode_ == Mode::Open ? &bar_[size_t(bar_index_)] : nullptr;
@@ -94,12 +94,12 @@ private:
 
 // Layout in pixels. Bar items from the left edge; pull-down rows from the top edge.
 struct MenuLayout {
-    static constexpr int barPadding = 7;     // left and right of each bar item's text
+    static constexpr int barPadding = 7; // left and right of each bar item's text
     static constexpr int barStart = 2;
-    static constexpr int border = 2;         // pull-down bevel
+    static constexpr int border = 2; // pull-down bevel
     static constexpr int itemHeight = 20;
     static constexpr int separatorHeight = 8;
-    static constexpr int labelIndent = 16;   // room left of the label
+    static constexpr int labelIndent = 16; // room left of the label
     static constexpr int acceleratorGap = 24;
     static constexpr int rightPadding = 12;
 

@@ -21,16 +21,14 @@ struct MenuBar {
     HWND frame;
     MenuState state;
     HWND pullDown = NULLHANDLE;
-    int pullDownFor = -1;   // the bar item whose pull-down is shown
-    int pullDownLit = -1;   // the row it shows highlighted
+    int pullDownFor = -1; // the bar item whose pull-down is shown
+    int pullDownLit = -1; // the row it shows highlighted
     bool haveCapture = false;
 };
 
 MenuBar* barOf(HWND hwnd) { return static_cast<MenuBar*>(WinQueryWindowPtr(hwnd, QWL_USER)); }
 
-POINTL pointFrom(MPARAM mp1) {
-    return POINTL{SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1))};
-}
+POINTL pointFrom(MPARAM mp1) { return POINTL{SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1))}; }
 
 void closePullDown(HWND hwnd, MenuBar& bar) {
     if (bar.pullDown) {
@@ -63,8 +61,7 @@ void openPullDown(HWND hwnd, MenuBar& bar) {
     // Disabled, so that it never becomes the active window nor takes the focus from the
     // client: the bar holds the capture and answers the pull-down's mouse input itself.
     bar.pullDown = WinCreateWindow(HWND_DESKTOP, kPullDownClass, title.c_str(), WS_DISABLED, x, y,
-                                   width, height,
-                                   bar.frame, HWND_TOP, 0, &bar, nullptr);
+                                   width, height, bar.frame, HWND_TOP, 0, &bar, nullptr);
     bar.pullDownFor = index;
     bar.pullDownLit = bar.state.itemIndex();
     if (bar.pullDown) WinShowWindow(bar.pullDown, TRUE);
@@ -117,7 +114,8 @@ MRESULT onMouse(HWND hwnd, MenuBar& bar, ULONG msg, POINTL p) {
     switch (msg) {
     case WM_BUTTON1DOWN:
     case WM_BUTTON1DBLCLK:
-        if (barHit) finish(hwnd, bar, bar.state.pressBar(item), true);
+        if (barHit)
+            finish(hwnd, bar, bar.state.pressBar(item), true);
         else if (row != -2) {
             bar.state.hoverItem(row);
             sync(hwnd, bar);
@@ -131,8 +129,10 @@ MRESULT onMouse(HWND hwnd, MenuBar& bar, ULONG msg, POINTL p) {
         return TRUE;
     case WM_MOUSEMOVE:
         if (bar.state.mode() != MenuState::Mode::Open) break;
-        if (barHit) bar.state.hoverBar(item);
-        else if (row != -2) bar.state.hoverItem(row);
+        if (barHit)
+            bar.state.hoverBar(item);
+        else if (row != -2)
+            bar.state.hoverItem(row);
         sync(hwnd, bar);
         return TRUE;
     }

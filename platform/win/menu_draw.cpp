@@ -82,15 +82,16 @@ void drawPullDown(HPS hps, LONG width, LONG height, const MenuItem& menu, int hi
         if (item.attribute & MIA_CHECKED) {
             // A small tick left of the label.
             const LONG x = inner0 + 4, y = baseline + 3;
-            for (LONG k = 0; k < 3; ++k) canvas.fill(RECTL{x + k, y - k, x + k + 1, y - k + 2}, rgb);
+            for (LONG k = 0; k < 3; ++k)
+                canvas.fill(RECTL{x + k, y - k, x + k + 1, y - k + 2}, rgb);
             for (LONG k = 0; k < 5; ++k)
                 canvas.fill(RECTL{x + 3 + k, y - 2 + k, x + 4 + k, y + k}, rgb);
         }
         drawTextLine(canvas, inner0 + MenuLayout::labelIndent, baseline, item.label(), rgb, true);
         const std::string accelerator = item.accelerator();
         if (!accelerator.empty())
-            drawTextLine(canvas, inner1 - MenuLayout::rightPadding - textWidth(accelerator), baseline,
-                         accelerator, rgb);
+            drawTextLine(canvas, inner1 - MenuLayout::rightPadding - textWidth(accelerator),
+                         baseline, accelerator, rgb);
     }
 }
 

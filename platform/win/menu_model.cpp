@@ -140,11 +140,17 @@ MenuState::Result MenuState::key(const MenuKey& key) {
 
     if (mode_ == Mode::BarSelected) {
         switch (vk) {
-        case VK_LEFT: return moveBar(-1);
-        case VK_RIGHT: return moveBar(1);
-        case VK_DOWN: return open(bar_index_, true);
-        case VK_ESC: cancel(); return {true, MIT_NONE};
-        default: break;
+        case VK_LEFT:
+            return moveBar(-1);
+        case VK_RIGHT:
+            return moveBar(1);
+        case VK_DOWN:
+            return open(bar_index_, true);
+        case VK_ESC:
+            cancel();
+            return {true, MIT_NONE};
+        default:
+            break;
         }
         if (isEnter(vk)) return open(bar_index_, true);
         if (letter && barMnemonic(letter) >= 0) return open(barMnemonic(letter), true);
@@ -153,16 +159,23 @@ MenuState::Result MenuState::key(const MenuKey& key) {
 
     // A pull-down is open.
     switch (vk) {
-    case VK_UP: item_index_ = step(item_index_, -1); return {true, MIT_NONE};
-    case VK_DOWN: item_index_ = step(item_index_, 1); return {true, MIT_NONE};
-    case VK_LEFT: return moveBar(-1);
-    case VK_RIGHT: return moveBar(1);
+    case VK_UP:
+        item_index_ = step(item_index_, -1);
+        return {true, MIT_NONE};
+    case VK_DOWN:
+        item_index_ = step(item_index_, 1);
+        return {true, MIT_NONE};
+    case VK_LEFT:
+        return moveBar(-1);
+    case VK_RIGHT:
+        return moveBar(1);
     case VK_ESC:
         // One level: back to the selected bar item.
         mode_ = Mode::BarSelected;
         item_index_ = -1;
         return {true, MIT_NONE};
-    default: break;
+    default:
+        break;
     }
     if (isEnter(vk)) return choose(item_index_);
     if (letter) {
@@ -180,8 +193,10 @@ MenuState::Result MenuState::pressBar(int index) {
     if (mode_ == Mode::Open && bar_index_ == index) {
         // A second click on the item closes its pull-down; the first click on an item that
         // opened as the mouse moved onto it leaves it open.
-        if (hoverOpened_) hoverOpened_ = false;
-        else cancel();
+        if (hoverOpened_)
+            hoverOpened_ = false;
+        else
+            cancel();
         return {true, MIT_NONE};
     }
     return open(index, false);
@@ -198,10 +213,10 @@ void MenuState::hoverBar(int index) {
 void MenuState::hoverItem(int index) {
     const MenuItem* menu = openMenu();
     if (!menu) return;
-    item_index_ = index >= 0 && index < int(menu->items.size()) &&
-                          !menu->items[size_t(index)].separator()
-                      ? index
-                      : -1;
+    item_index_ =
+        index >= 0 && index < int(menu->items.size()) && !menu->items[size_t(index)].separator()
+            ? index
+            : -1;
 }
 
 MenuState::Result MenuState::releaseOnItem(int index) {

@@ -6,10 +6,12 @@ namespace pm {
 
 namespace {
 bool clipsChildren(const Window& w) {
-    return (w.style & WS_CLIPCHILDREN) || (w.windowClass && (w.windowClass->style & CS_CLIPCHILDREN));
+    return (w.style & WS_CLIPCHILDREN) ||
+           (w.windowClass && (w.windowClass->style & CS_CLIPCHILDREN));
 }
 bool clipsSiblings(const Window& w) {
-    return (w.style & WS_CLIPSIBLINGS) || (w.windowClass && (w.windowClass->style & CS_CLIPSIBLINGS));
+    return (w.style & WS_CLIPSIBLINGS) ||
+           (w.windowClass && (w.windowClass->style & CS_CLIPSIBLINGS));
 }
 RECTL ownRect(const Window& w) { return RECTL{0, 0, w.cx, w.cy}; }
 } // namespace
@@ -106,10 +108,12 @@ RectList WindowManager::visibleRegion(HWND hwnd) {
         region = intersect(region, RECTL{ox, oy, ox + p->cx, oy + p->cy});
         if (clipsSiblings(*a)) {
             auto self = std::find(p->children.begin(), p->children.end(), a->handle);
-            for (auto it = self == p->children.end() ? self : self + 1; it != p->children.end(); ++it) {
+            for (auto it = self == p->children.end() ? self : self + 1; it != p->children.end();
+                 ++it) {
                 Window* s = find(*it);
                 if (!s || !(s->style & WS_VISIBLE)) continue;
-                region = subtract(region, RECTL{ox + s->x, oy + s->y, ox + s->x + s->cx, oy + s->y + s->cy});
+                region = subtract(
+                    region, RECTL{ox + s->x, oy + s->y, ox + s->x + s->cx, oy + s->y + s->cy});
             }
         }
         a = p;
@@ -142,7 +146,8 @@ HPS WindowManager::beginPaint(HWND hwnd, RECTL* update) {
     RectList invalid = std::move(w->invalid);
     w->invalid.clear();
     if (update) *update = boundingBox(invalid);
-    HPS hps = createPresentationSpace(targetFor(*this, *w, intersect(visibleRegion(hwnd), invalid)));
+    HPS hps =
+        createPresentationSpace(targetFor(*this, *w, intersect(visibleRegion(hwnd), invalid)));
     if (hps) paintSpaces_[hps] = hwnd;
     return hps;
 }

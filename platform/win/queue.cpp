@@ -63,11 +63,13 @@ int WindowManager::msUntilNextTimer() const {
     if (timers_.empty()) return -1;
     uint32_t t = now();
     int64_t best = INT_MAX;
-    for (const Timer& timer : timers_) best = std::min<int64_t>(best, static_cast<int64_t>(timer.due) - t);
+    for (const Timer& timer : timers_)
+        best = std::min<int64_t>(best, static_cast<int64_t>(timer.due) - t);
     return static_cast<int>(std::clamp<int64_t>(best, 1, INT_MAX));
 }
 
-bool WindowManager::getMessage(QMSG& qmsg, HWND filter, ULONG first, ULONG last, bool remove, bool wait) {
+bool WindowManager::getMessage(QMSG& qmsg, HWND filter, ULONG first, ULONG last, bool remove,
+                               bool wait) {
     auto matches = [&](const QMSG& q) {
         if (!inRange(q.msg, first, last)) return false;
         if (filter == NULLHANDLE || q.msg == WM_QUIT) return true;

@@ -34,16 +34,17 @@ int shellPositionCount = 0;
 
 } // namespace pm
 
-HWND WinCreateStdWindow(HWND parent, ULONG frameStyle, PULONG createFlags, PCSZ clientClass, PCSZ title,
-                        ULONG clientStyle, HMODULE resources, ULONG resourceId, PHWND client) {
+HWND WinCreateStdWindow(HWND parent, ULONG frameStyle, PULONG createFlags, PCSZ clientClass,
+                        PCSZ title, ULONG clientStyle, HMODULE resources, ULONG resourceId,
+                        PHWND client) {
     pm::WindowManager* wm = pm::windowManager();
     if (client) *client = NULLHANDLE;
     if (!wm) return NULLHANDLE;
     ULONG flags = createFlags ? *createFlags : 0;
     FRAMECDATA data{flags, resources, resourceId};
     // The frame stays hidden until its client has been created.
-    HWND frame = wm->createWindow(parent, WC_FRAME, title, frameStyle & ~WS_VISIBLE, 0, 0, 0, 0, NULLHANDLE,
-                                  HWND_TOP, resourceId, &data, nullptr);
+    HWND frame = wm->createWindow(parent, WC_FRAME, title, frameStyle & ~WS_VISIBLE, 0, 0, 0, 0,
+                                  NULLHANDLE, HWND_TOP, resourceId, &data, nullptr);
     if (!frame) return NULLHANDLE;
     pm::Window* f = wm->find(frame);
     f->frame->standard = true;
@@ -58,8 +59,8 @@ HWND WinCreateStdWindow(HWND parent, ULONG frameStyle, PULONG createFlags, PCSZ 
     if (clientClass) {
         // The client's WM_CREATE runs here, before the frame is shown; it may run modal
         // dialogs of its own.
-        HWND made = wm->createWindow(frame, clientClass, nullptr, clientStyle | WS_VISIBLE, 0, 0, 0, 0, frame,
-                                     HWND_BOTTOM, FID_CLIENT, nullptr, nullptr, false);
+        HWND made = wm->createWindow(frame, clientClass, nullptr, clientStyle | WS_VISIBLE, 0, 0, 0,
+                                     0, frame, HWND_BOTTOM, FID_CLIENT, nullptr, nullptr, false);
         if (!made || !(f = wm->find(frame))) {
             WinDestroyWindow(frame);
             return NULLHANDLE;

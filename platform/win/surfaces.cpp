@@ -37,7 +37,8 @@ void WindowManager::createSurface(Window& w) {
     request.resizable = w.frame && (w.frame->flags & FCF_SIZEBORDER);
     if (Window* ownerTop = topLevelOf(w.owner)) request.owner = ownerTop->surface;
     w.surface = backend_->createSurface(request);
-    if (w.surface && w.frame && w.frame->icon.width() > 0) backend_->setIcon(w.surface, w.frame->icon);
+    if (w.surface && w.frame && w.frame->icon.width() > 0)
+        backend_->setIcon(w.surface, w.frame->icon);
     tellDragArea(w);
 }
 
@@ -51,7 +52,8 @@ void WindowManager::tellDragArea(Window& w) {
     const RECTL menu = systemMenuRect(w.handle), close = closeBoxRect(w.handle);
     const LONG left = isEmpty(menu) ? bar.xLeft : menu.xRight;
     const LONG right = isEmpty(close) ? bar.xRight : close.xLeft;
-    backend_->setDragArea(w.surface, left, w.cy - bar.yTop, std::max<LONG>(0, right - left), bar.yTop - bar.yBottom);
+    backend_->setDragArea(w.surface, left, w.cy - bar.yTop, std::max<LONG>(0, right - left),
+                          bar.yTop - bar.yBottom);
 }
 
 void WindowManager::placeSurface(Window& w) {
@@ -106,7 +108,8 @@ void WindowManager::presentChanged(bool finishedOnly) {
         int height = std::max(1, w->framebuffer.height() - hidden.top - hidden.bottom);
         Framebuffer inner(width, height);
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) inner.set(x, y, w->framebuffer.at(x + hidden.left, y + hidden.top));
+            for (int x = 0; x < width; ++x)
+                inner.set(x, y, w->framebuffer.at(x + hidden.left, y + hidden.top));
         backend_->present(w->surface, inner);
     }
 }

@@ -56,8 +56,8 @@ bool WindowManager::registerClass(WindowClass cls) {
 }
 
 HWND WindowManager::createWindow(HWND parent, const char* className, const char* text, ULONG style,
-                                 LONG x, LONG y, LONG cx, LONG cy, HWND owner, HWND behind, ULONG id,
-                                 void* ctlData, const void* presParams, bool sendCreate) {
+                                 LONG x, LONG y, LONG cx, LONG cy, HWND owner, HWND behind,
+                                 ULONG id, void* ctlData, const void* presParams, bool sendCreate) {
     if (!className) return NULLHANDLE;
     const WindowClass* cls = findClass(className);
     if (!cls) return NULLHANDLE;
@@ -155,8 +155,11 @@ bool WindowManager::destroyWindow(HWND hwnd) {
     // Gather the subtree before any message can change it.
     std::vector<HWND> subtree{hwnd};
     for (size_t i = 0; i < subtree.size(); ++i)
-        if (Window* n = find(subtree[i])) subtree.insert(subtree.end(), n->children.begin(), n->children.end());
-    auto inSubtree = [&](HWND h) { return std::find(subtree.begin(), subtree.end(), h) != subtree.end(); };
+        if (Window* n = find(subtree[i]))
+            subtree.insert(subtree.end(), n->children.begin(), n->children.end());
+    auto inSubtree = [&](HWND h) {
+        return std::find(subtree.begin(), subtree.end(), h) != subtree.end();
+    };
 
     if (w->style & WS_VISIBLE) setVisible(hwnd, false);
     destroyTree(hwnd);
@@ -182,7 +185,8 @@ bool WindowManager::destroyWindow(HWND hwnd) {
     // that can.
     if (hadFocus || wasActive) {
         HWND next = NULLHANDLE;
-        if (Window* top = topLevelOf(owner); top && isVisible(top->handle) && isEnabledForInput(top->handle))
+        if (Window* top = topLevelOf(owner);
+            top && isVisible(top->handle) && isEnabledForInput(top->handle))
             next = top->handle;
         for (auto it = topLevels_.rbegin(); !next && it != topLevels_.rend(); ++it)
             if (isVisible(*it) && isEnabledForInput(*it)) next = *it;
@@ -246,7 +250,8 @@ void WindowManager::raise(HWND topLevel) {
     if (Window* w = find(topLevel); w && w->surface) backend_->raiseSurface(w->surface);
 }
 
-void WindowManager::setPosition(HWND hwnd, HWND behind, LONG x, LONG y, LONG cx, LONG cy, ULONG flags) {
+void WindowManager::setPosition(HWND hwnd, HWND behind, LONG x, LONG y, LONG cx, LONG cy,
+                                ULONG flags) {
     Window* w = find(hwnd);
     if (!w) return;
     bool topLevel = w->parent == HWND_DESKTOP;

@@ -26,13 +26,13 @@ struct WindowClass {
 
 // What a standard frame keeps beside the window: its creation flags and its parts.
 struct FrameData {
-    ULONG flags = 0;       // FCF_*
+    ULONG flags = 0; // FCF_*
     HWND client = NULLHANDLE;
     HWND menu = NULLHANDLE;
     HACCEL accel = NULLHANDLE;
-    bool standard = false; // made by WinCreateStdWindow (not a dialog)
-    Framebuffer icon;      // the program's icon, shown by the surface
-    Framebuffer smallIcon; // the system-menu symbol in the title bar
+    bool standard = false;       // made by WinCreateStdWindow (not a dialog)
+    Framebuffer icon;            // the program's icon, shown by the surface
+    Framebuffer smallIcon;       // the system-menu symbol in the title bar
     bool offeringToMenu = false; // a key is being offered to the menu bar
 };
 
@@ -57,8 +57,8 @@ struct Window {
     LONG x = 0, y = 0, cx = 0, cy = 0; // within the parent, origin lower left
     std::vector<uint8_t> words;
     std::vector<PRESPARAM> presParams;
-    RectList invalid; // window coordinates
-    bool created = false;   // WM_CREATE has been answered
+    RectList invalid;     // window coordinates
+    bool created = false; // WM_CREATE has been answered
     bool destroying = false;
     std::optional<FrameData> frame;
     std::optional<DialogData> dialog; // set once the dialog manager has made the window a dialog

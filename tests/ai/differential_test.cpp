@@ -15,26 +15,22 @@ namespace {
 // For a long reliability run: ZARP2_DIFF_SCALE=N runs N times as many positions, and
 // ZARP2_DIFF_BUDGET=C lets the deeper searches run on positions where the step-by-step search
 // makes up to about C calls (3000 in the normal suite); ZARP2_DIFF_SEED picks other positions.
-int fromEnvironment(const char* name, int fallback)
-{
+int fromEnvironment(const char* name, int fallback) {
     const char* text = std::getenv(name);
     int n = text ? std::atoi(text) : fallback;
     return n > 0 ? n : fallback;
 }
 
-int candidateCount(const SearchBoard& b, int32_t side)
-{
+int candidateCount(const SearchBoard& b, int32_t side) {
     MoveList all;
     literalCandidates(b, side, all);
     return all.count;
 }
 
 // Rough number of oracle calls a search makes with c candidates at every level.
-double estimatedCalls(int c, int depth)
-{
+double estimatedCalls(int c, int depth) {
     double calls = 1;
-    for (int d = 1; d <= depth; d++)
-        calls = 1 + c * (1 + calls);
+    for (int d = 1; d <= depth; d++) calls = 1 + c * (1 + calls);
     return calls;
 }
 
@@ -47,8 +43,7 @@ struct Tally {
 // Compares a build of the fast search with the oracle on one position at one depth from one
 // generator state.
 void compare(ChooseMoveFunction fast, const SearchBoard& board, int32_t side, int32_t depth,
-             uint32_t state, const std::string& label, Tally& tally)
-{
+             uint32_t state, const std::string& label, Tally& tally) {
     SearchBoard forFast, forLiteral;
     std::memcpy(forFast, board, sizeof forFast);
     std::memcpy(forLiteral, board, sizeof forLiteral);
@@ -65,8 +60,7 @@ void compare(ChooseMoveFunction fast, const SearchBoard& board, int32_t side, in
 
     tally.compared++;
     tally.atDepth[depth]++;
-    if (expectedState != state)
-        tally.withTies++;
+    if (expectedState != state) tally.withTies++;
     std::string where = label + " side " + std::to_string(side) + " depth " +
                         std::to_string(depth) + " state " + std::to_string(state) + " board " +
                         boardRows(board);
@@ -75,8 +69,8 @@ void compare(ChooseMoveFunction fast, const SearchBoard& board, int32_t side, in
     // The generator has full period, so equal end states mean an equal number of draws; the
     // counts are worked out only to explain a difference.
     ASSERT_EQ(expectedState, actualState)
-        << where << " draws: literal " << drawsBetween(state, expectedState, 50000000)
-        << " fast " << drawsBetween(state, actualState, 50000000);
+        << where << " draws: literal " << drawsBetween(state, expectedState, 50000000) << " fast "
+        << drawsBetween(state, actualState, 50000000);
     if (actual.fromX != -1) {
         EXPECT_EQ(side, literalCellAt(board, actual.fromX, actual.fromY)) << where;
         EXPECT_EQ(SIDE_NONE, literalCellAt(board, actual.toX, actual.toY)) << where;
@@ -87,24 +81,20 @@ void compare(ChooseMoveFunction fast, const SearchBoard& board, int32_t side, in
 
 // Compares at every depth whose oracle run stays within the budget, for both sides.
 void compareAllDepths(ChooseMoveFunction fast, const SearchBoard& board, std::mt19937& rng,
-                      const std::string& label, Tally& tally, double budget)
-{
+                      const std::string& label, Tally& tally, double budget) {
     for (int32_t side : {SIDE_RED, SIDE_BLUE}) {
         int c = candidateCount(board, side);
         ASSERT_LE(c, 396) << boardRows(board);
         for (int32_t depth = 0; depth <= 3; depth++) {
-            if (depth > 0 && estimatedCalls(c, depth) > budget)
-                break;
+            if (depth > 0 && estimatedCalls(c, depth) > budget) break;
             uint32_t state = rng();
             compare(fast, board, side, depth, state, label, tally);
-            if (testing::Test::HasFatalFailure())
-                return;
+            if (testing::Test::HasFatalFailure()) return;
         }
     }
 }
 
-void randomPlay(SearchBoard& b, std::mt19937& rng, int plies)
-{
+void randomPlay(SearchBoard& b, std::mt19937& rng, int plies) {
     startPosition(b);
     int32_t side = rng() % 2 ? SIDE_RED : SIDE_BLUE;
     for (int i = 0; i < plies; i++) {
@@ -118,8 +108,7 @@ void randomPlay(SearchBoard& b, std::mt19937& rng, int plies)
     }
 }
 
-void randomDensity(SearchBoard& b, std::mt19937& rng, int emptyPercent, int redPercent)
-{
+void randomDensity(SearchBoard& b, std::mt19937& rng, int emptyPercent, int redPercent) {
     for (int i = 0; i < 49; i++) {
         if ((int)(rng() % 100) < emptyPercent)
             b[i] = SIDE_NONE;
@@ -140,17 +129,14 @@ protected:
     // At least one comparison in this many must draw the generator.
     int tiesOneIn = 4;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         if (!build.runsHere)
             GTEST_SKIP() << "this CPU lacks what the " << build.name << " build needs";
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         // Positions where the generator is drawn are the ones that can go wrong in order.
-        if (tally.compared == 0)
-            return;
+        if (tally.compared == 0) return;
         EXPECT_GT(tally.withTies, tally.compared / tiesOneIn)
             << "too few positions with ties to exercise the draw order";
         for (int d = 0; d < 4; d++)
@@ -158,8 +144,7 @@ protected:
     }
 };
 
-TEST_P(Differential, RandomPlayFromTheStart)
-{
+TEST_P(Differential, RandomPlayFromTheStart) {
     for (int i = 0; i < 400 * n && !HasFatalFailure(); i++) {
         SearchBoard b;
         randomPlay(b, rng, (int)(rng() % 70));
@@ -167,8 +152,7 @@ TEST_P(Differential, RandomPlayFromTheStart)
     }
 }
 
-TEST_P(Differential, RandomDensities)
-{
+TEST_P(Differential, RandomDensities) {
     for (int i = 0; i < 400 * n && !HasFatalFailure(); i++) {
         SearchBoard b;
         randomDensity(b, rng, (int)(rng() % 101), (int)(rng() % 101));
@@ -176,20 +160,17 @@ TEST_P(Differential, RandomDensities)
     }
 }
 
-TEST_P(Differential, FullAndNearlyFullBoards)
-{
+TEST_P(Differential, FullAndNearlyFullBoards) {
     for (int i = 0; i < 200 * n && !HasFatalFailure(); i++) {
         SearchBoard b;
         randomDensity(b, rng, 0, (int)(rng() % 101));
         int holes = (int)(rng() % 6);
-        for (int h = 0; h < holes; h++)
-            b[rng() % 49] = SIDE_NONE;
+        for (int h = 0; h < holes; h++) b[rng() % 49] = SIDE_NONE;
         compareAllDepths(fast, b, rng, "full", tally, budget);
     }
 }
 
-TEST_P(Differential, OneSideWithoutPiecesOrWithoutMoves)
-{
+TEST_P(Differential, OneSideWithoutPiecesOrWithoutMoves) {
     // A side without moves draws nothing, so these boards tie less often (about a quarter).
     tiesOneIn = 5;
     for (int i = 0; i < 200 * n && !HasFatalFailure(); i++) {
@@ -199,8 +180,7 @@ TEST_P(Differential, OneSideWithoutPiecesOrWithoutMoves)
         int32_t other = gone == SIDE_RED ? SIDE_BLUE : SIDE_RED;
         if (i % 2 == 0) {
             for (int c = 0; c < 49; c++)
-                if (b[c] == gone)
-                    b[c] = SIDE_NONE;
+                if (b[c] == gone) b[c] = SIDE_NONE;
         } else {
             // Fill every empty cell within reach of `gone` with the other side.
             for (int x = 0; x < 7; x++)
@@ -216,8 +196,7 @@ TEST_P(Differential, OneSideWithoutPiecesOrWithoutMoves)
     }
 }
 
-TEST_P(Differential, CrowdedCorners)
-{
+TEST_P(Differential, CrowdedCorners) {
     for (int i = 0; i < 200 * n && !HasFatalFailure(); i++) {
         SearchBoard b{};
         for (int corner = 0; corner < 4; corner++) {
@@ -234,8 +213,7 @@ TEST_P(Differential, CrowdedCorners)
     }
 }
 
-TEST_P(Differential, MidGamePositionsAtTheDeepestLevels)
-{
+TEST_P(Differential, MidGamePositionsAtTheDeepestLevels) {
     // A few busy positions searched at depths 2 and 3, as the game meets them.
     for (int i = 0; i < 3 * n && !HasFatalFailure(); i++) {
         SearchBoard b;
@@ -246,12 +224,13 @@ TEST_P(Differential, MidGamePositionsAtTheDeepestLevels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, Differential, ::testing::Range(0, (int)buildsUnderTest().size()),
-                         [](const auto& info) { return std::string(buildsUnderTest()[info.param].name); });
+                         [](const auto& info) {
+                             return std::string(buildsUnderTest()[info.param].name);
+                         });
 
 // The board operations and the generator step the game uses besides chooseMove, against the
 // oracle's own: every cell and every off-board neighbour, every legal move of both sides.
-TEST(BoardOperations, AgreeWithTheLiteralOnes)
-{
+TEST(BoardOperations, AgreeWithTheLiteralOnes) {
     std::mt19937 rng(7);
     for (int i = 0; i < 300 && !HasFatalFailure(); i++) {
         SearchBoard b;
@@ -259,7 +238,8 @@ TEST(BoardOperations, AgreeWithTheLiteralOnes)
         std::string where = boardRows(b);
         for (int x = -2; x <= 8; x++)
             for (int y = -2; y <= 8; y++)
-                ASSERT_EQ(literalCellAt(b, x, y), searchCellAt(b, x, y)) << x << "," << y << " " << where;
+                ASSERT_EQ(literalCellAt(b, x, y), searchCellAt(b, x, y))
+                    << x << "," << y << " " << where;
         for (int32_t side : {SIDE_NONE, SIDE_BLUE, SIDE_RED})
             ASSERT_EQ(literalCount(b, side), countPieces(b, side)) << where;
         for (int32_t side : {SIDE_BLUE, SIDE_RED}) {
@@ -273,7 +253,8 @@ TEST(BoardOperations, AgreeWithTheLiteralOnes)
                 int32_t blueA = blueE, redA = redE;
                 literalApplyMove(expected, all.moves[m], blueE, redE);
                 applySearchMove(actual, all.moves[m], blueA, redA);
-                ASSERT_EQ(0, std::memcmp(expected, actual, sizeof actual)) << all.moves[m] << " " << where;
+                ASSERT_EQ(0, std::memcmp(expected, actual, sizeof actual))
+                    << all.moves[m] << " " << where;
                 ASSERT_EQ(blueE, blueA) << all.moves[m] << " " << where;
                 ASSERT_EQ(redE, redA) << all.moves[m] << " " << where;
             }

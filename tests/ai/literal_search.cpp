@@ -3,46 +3,36 @@
 
 long literalCallCount = 0;
 
-int32_t literalNextRandom()
-{
+int32_t literalNextRandom() {
     randomState = randomState * 22695477u + 1u;
     return (int32_t)(randomState & 0x7FFFFFFFu);
 }
 
-int32_t literalCellAt(const SearchBoard& b, int32_t x, int32_t y)
-{
-    if (x < 0 || y < 0 || x > 6 || y > 6)
-        return -1;
+int32_t literalCellAt(const SearchBoard& b, int32_t x, int32_t y) {
+    if (x < 0 || y < 0 || x > 6 || y > 6) return -1;
     return b[x * 7 + y];
 }
 
-int32_t literalCount(const SearchBoard& b, int32_t side)
-{
+int32_t literalCount(const SearchBoard& b, int32_t side) {
     int32_t n = 0;
     for (int32_t i = 0; i < 49; i++)
-        if (b[i] == side)
-            n++;
+        if (b[i] == side) n++;
     return n;
 }
 
-static void literalCopyBoard(const SearchBoard& from, SearchBoard& to)
-{
-    for (int32_t i = 0; i < 49; i++)
-        to[i] = from[i];
+static void literalCopyBoard(const SearchBoard& from, SearchBoard& to) {
+    for (int32_t i = 0; i < 49; i++) to[i] = from[i];
 }
 
-static void literalCopyMove(const Move& from, Move& to)
-{
+static void literalCopyMove(const Move& from, Move& to) {
     to.fromX = from.fromX;
     to.fromY = from.fromY;
     to.toX = from.toX;
     to.toY = from.toY;
 }
 
-void literalApplyMove(SearchBoard& b, const Move& move, int32_t& blueCount, int32_t& redCount)
-{
-    if (move.fromX == -1)
-        return;
+void literalApplyMove(SearchBoard& b, const Move& move, int32_t& blueCount, int32_t& redCount) {
+    if (move.fromX == -1) return;
     int32_t mover = b[move.fromX * 7 + move.fromY];
     int32_t* own = mover == SIDE_BLUE ? &blueCount : &redCount;
     int32_t* other = mover == SIDE_BLUE ? &redCount : &blueCount;
@@ -67,8 +57,7 @@ void literalApplyMove(SearchBoard& b, const Move& move, int32_t& blueCount, int3
     }
 }
 
-static void appendMove(MoveList& list, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY)
-{
+static void appendMove(MoveList& list, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
     Move& m = list.moves[list.count++];
     m.fromX = (int16_t)fromX;
     m.fromY = (int16_t)fromY;
@@ -76,8 +65,7 @@ static void appendMove(MoveList& list, int32_t fromX, int32_t fromY, int32_t toX
     m.toY = (int16_t)toY;
 }
 
-void literalCandidates(const SearchBoard& board, int32_t side, MoveList& candidates)
-{
+void literalCandidates(const SearchBoard& board, int32_t side, MoveList& candidates) {
     candidates.count = 0;
     for (int32_t y = 0; y < 7; y++)
         for (int32_t x = 0; x < 7; x++)
@@ -88,8 +76,7 @@ void literalCandidates(const SearchBoard& board, int32_t side, MoveList& candida
                             appendMove(candidates, x, y, x + dx, y + dy);
 }
 
-int32_t literalBestList(const SearchBoard& given, int32_t side, int32_t depth, MoveList& best)
-{
+int32_t literalBestList(const SearchBoard& given, int32_t side, int32_t depth, MoveList& best) {
     SearchBoard work;
     MoveList candidates;
     int32_t savedBlue = literalCount(given, SIDE_BLUE);
@@ -128,8 +115,7 @@ int32_t literalBestList(const SearchBoard& given, int32_t side, int32_t depth, M
     return bestScore;
 }
 
-void literalChooseMove(const SearchBoard& given, int32_t side, int32_t depth, Move& result)
-{
+void literalChooseMove(const SearchBoard& given, int32_t side, int32_t depth, Move& result) {
     literalCallCount++;
     MoveList best;
     literalBestList(given, side, depth, best);

@@ -24,8 +24,7 @@ struct Answer {
     uint32_t stateAfter;
 };
 
-Answer search(ChooseMoveFunction chooseMove, const Asked& a)
-{
+Answer search(ChooseMoveFunction chooseMove, const Asked& a) {
     SearchBoard copy;
     copySearchBoard(a.board, copy);
     randomState = a.state;
@@ -36,8 +35,7 @@ Answer search(ChooseMoveFunction chooseMove, const Asked& a)
 }
 
 // Every build of the search that runs here: each keeps its own memory.
-void checkBuild(ChooseMoveFunction chooseMove)
-{
+void checkBuild(ChooseMoveFunction chooseMove) {
     // Early positions at every depth, each from its own generator state.
     std::mt19937 rng(20260);
     std::vector<Asked> asked;
@@ -60,14 +58,14 @@ void checkBuild(ChooseMoveFunction chooseMove)
         }
     }
     std::vector<Answer> first;
-    for (const Asked& a : asked)
-        first.push_back(search(chooseMove, a));
+    for (const Asked& a : asked) first.push_back(search(chooseMove, a));
     // Again, last first and each one twice: every earlier search is now a different one.
     for (size_t i = asked.size(); i-- > 0;)
         for (int round = 0; round < 2; round++) {
             const Answer again = search(chooseMove, asked[i]);
-            SCOPED_TRACE(testing::Message() << "position " << i << " depth " << asked[i].depth
-                                            << " round " << round << " " << boardRows(asked[i].board));
+            SCOPED_TRACE(testing::Message()
+                         << "position " << i << " depth " << asked[i].depth << " round " << round
+                         << " " << boardRows(asked[i].board));
             EXPECT_EQ(again.move, first[i].move);
             EXPECT_EQ(again.stateAfter, first[i].stateAfter);
         }
@@ -83,12 +81,10 @@ void checkBuild(ChooseMoveFunction chooseMove)
     }
 }
 
-TEST(SearchCaches, EarlierSearchesChangeNoLaterAnswer)
-{
+TEST(SearchCaches, EarlierSearchesChangeNoLaterAnswer) {
     for (int i = 0; i < searchVariantCount(); i++) {
         const SearchVariant& build = searchVariant(i);
-        if (!build.runsHere)
-            continue;
+        if (!build.runsHere) continue;
         SCOPED_TRACE(build.name);
         checkBuild(build.choose);
     }

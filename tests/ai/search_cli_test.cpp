@@ -13,12 +13,10 @@
 namespace {
 
 // The tool is built beside the tests: <build>/tools/zarp2-search next to <build>/tests/ai_tests.
-std::string toolPath()
-{
+std::string toolPath() {
     char self[4096];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return {};
+    if (n <= 0) return {};
     std::string dir(self, (size_t)n);
     dir = dir.substr(0, dir.rfind('/'));
     return dir + "/../tools/zarp2-search";
@@ -30,8 +28,7 @@ struct Outcome {
     std::string err;
 };
 
-std::string quoted(const std::string& s)
-{
+std::string quoted(const std::string& s) {
     std::string q = "'";
     for (char c : s)
         if (c == '\'')
@@ -41,8 +38,7 @@ std::string quoted(const std::string& s)
     return q + "'";
 }
 
-std::string slurp(const std::string& path)
-{
+std::string slurp(const std::string& path) {
     std::ifstream in(path);
     std::stringstream all;
     all << in.rdbuf();
@@ -52,8 +48,7 @@ std::string slurp(const std::string& path)
 // Runs the tool with `input` on standard input; its standard output goes to `outputTo` when one
 // is given (a file such as /dev/full) and is collected otherwise.
 Outcome runTool(const std::vector<std::string>& args, const std::string& input = "",
-                const std::string& outputTo = "")
-{
+                const std::string& outputTo = "") {
     char errFile[] = "/tmp/zarp2-search-err-XXXXXX";
     char inFile[] = "/tmp/zarp2-search-in-XXXXXX";
     int errFd = mkstemp(errFile);
@@ -63,11 +58,9 @@ Outcome runTool(const std::vector<std::string>& args, const std::string& input =
     close(errFd);
     close(inFd);
     std::string command = quoted(toolPath());
-    for (const std::string& a : args)
-        command.append(" ").append(quoted(a));
+    for (const std::string& a : args) command.append(" ").append(quoted(a));
     command.append(" <").append(quoted(inFile)).append(" 2>").append(quoted(errFile));
-    if (!outputTo.empty())
-        command.append(" >").append(quoted(outputTo));
+    if (!outputTo.empty()) command.append(" >").append(quoted(outputTo));
     Outcome o;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
@@ -76,8 +69,7 @@ Outcome runTool(const std::vector<std::string>& args, const std::string& input =
     }
     char buffer[4096];
     size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        o.out.append(buffer, got);
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) o.out.append(buffer, got);
     int status = pclose(pipe);
     o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     o.err = slurp(errFile);
@@ -90,15 +82,13 @@ const std::string startBoard = std::string("1000002").append(35, '0').append("20
 
 class SearchTool : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (access(toolPath().c_str(), X_OK) != 0)
             GTEST_SKIP() << "zarp2-search is not built at " << toolPath();
     }
 };
 
-TEST_F(SearchTool, PrintsTheMoveAndTheStateAfter)
-{
+TEST_F(SearchTool, PrintsTheMoveAndTheStateAfter) {
     struct Case {
         std::vector<std::string> args;
         std::string expected;
@@ -123,16 +113,14 @@ TEST_F(SearchTool, PrintsTheMoveAndTheStateAfter)
 
 // --help and --version in the form help2man reads: a Usage line, every line within 80 columns,
 // and the version alone on the first line before the copyright and licence.
-TEST_F(SearchTool, HelpAndVersionAnswerInTheUsualForm)
-{
+TEST_F(SearchTool, HelpAndVersionAnswerInTheUsualForm) {
     Outcome help = runTool({"--help"});
     EXPECT_EQ(0, help.exitCode);
     EXPECT_EQ(0u, help.out.rfind("Usage: zarp2-search ", 0)) << help.out;
     for (const char* word : {"--version", "--show", "Exit status:"})
         EXPECT_NE(std::string::npos, help.out.find(word)) << word;
     std::istringstream lines(help.out);
-    for (std::string line; std::getline(lines, line);)
-        EXPECT_LE(line.size(), 80u) << line;
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 
     Outcome version = runTool({"--version"});
     EXPECT_EQ(0, version.exitCode);
@@ -146,8 +134,7 @@ TEST_F(SearchTool, HelpAndVersionAnswerInTheUsualForm)
     EXPECT_NE(std::string::npos, version.out.find("License: MIT")) << version.out;
 }
 
-TEST_F(SearchTool, ReadsTheBoardFromStandardInput)
-{
+TEST_F(SearchTool, ReadsTheBoardFromStandardInput) {
     Outcome rows = runTool({"3", "2", "1", "-"}, "B.....R\n.......\n.......\n.......\n"
                                                  ".......\n.......\nR.....B\n");
     EXPECT_EQ(0, rows.exitCode) << rows.err;
@@ -156,8 +143,7 @@ TEST_F(SearchTool, ReadsTheBoardFromStandardInput)
     EXPECT_EQ("6 0 5 1 22695478\n", digits.out);
 }
 
-TEST_F(SearchTool, ShowAddsTheBoardsAfterTheRequiredLine)
-{
+TEST_F(SearchTool, ShowAddsTheBoardsAfterTheRequiredLine) {
     Outcome o = runTool({"--show", "1", "2", "1", startBoard});
     EXPECT_EQ(0, o.exitCode);
     EXPECT_EQ(0u, o.out.find("0 6 1 6 3326863382\n")) << o.out;
@@ -167,8 +153,7 @@ TEST_F(SearchTool, ShowAddsTheBoardsAfterTheRequiredLine)
     EXPECT_NE(std::string::npos, o.out.find("Blue 2, Red 3")) << o.out;
 }
 
-TEST_F(SearchTool, MalformedArgumentsExitWithTwoAndOneLineNamingTheFault)
-{
+TEST_F(SearchTool, MalformedArgumentsExitWithTwoAndOneLineNamingTheFault) {
     std::string b = startBoard;
     struct Case {
         std::vector<std::string> args;
@@ -199,8 +184,7 @@ TEST_F(SearchTool, MalformedArgumentsExitWithTwoAndOneLineNamingTheFault)
     for (const Case& c : cases) {
         Outcome o = runTool(c.args);
         std::string label;
-        for (const std::string& a : c.args)
-            label.append("[").append(a, 0, 12).append("]");
+        for (const std::string& a : c.args) label.append("[").append(a, 0, 12).append("]");
         EXPECT_EQ(2, o.exitCode) << label;
         EXPECT_EQ("", o.out) << label;
         EXPECT_NE(std::string::npos, o.err.find(c.mentions)) << label << ": " << o.err;
@@ -209,10 +193,8 @@ TEST_F(SearchTool, MalformedArgumentsExitWithTwoAndOneLineNamingTheFault)
     }
 }
 
-TEST_F(SearchTool, AnAnswerThatCannotBeWrittenIsAFailureWithAMessage)
-{
-    if (access("/dev/full", W_OK) != 0)
-        GTEST_SKIP() << "no /dev/full here";
+TEST_F(SearchTool, AnAnswerThatCannotBeWrittenIsAFailureWithAMessage) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
     const std::vector<std::string> requests[] = {
         {"1", "2", "1", startBoard},
         {"--show", "1", "2", "1", startBoard},
@@ -226,8 +208,7 @@ TEST_F(SearchTool, AnAnswerThatCannotBeWrittenIsAFailureWithAMessage)
     }
 }
 
-TEST_F(SearchTool, StandardInputIsReadOnlyUpToItsLimit)
-{
+TEST_F(SearchTool, StandardInputIsReadOnlyUpToItsLimit) {
     // A board padded with blank lines up to the limit is still read; one byte more is refused
     // without reading on (the rest here would be endless for a tool that read to the end).
     std::string padded = startBoard + "\n";
@@ -246,10 +227,10 @@ TEST_F(SearchTool, StandardInputIsReadOnlyUpToItsLimit)
     EXPECT_LT(huge.err.size(), 200u) << huge.err;
 }
 
-TEST_F(SearchTool, ControlBytesOfAnArgumentAreEscapedInTheMessage)
-{
+TEST_F(SearchTool, ControlBytesOfAnArgumentAreEscapedInTheMessage) {
     std::string b = startBoard;
-    const std::string hostile = "\x1b]0;owned\x07\x1b[2J\r\x9b" "1m";
+    const std::string hostile = "\x1b]0;owned\x07\x1b[2J\r\x9b"
+                                "1m";
     struct Case {
         std::vector<std::string> args;
         std::string mentions;

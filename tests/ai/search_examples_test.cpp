@@ -19,8 +19,7 @@ struct Implementation {
 
 // The search the game calls, each build of it (those that this CPU cannot run skip), and the
 // oracle.
-std::vector<Implementation> implementations()
-{
+std::vector<Implementation> implementations() {
     std::vector<Implementation> all = {{"chosen", chooseMove, true},
                                        {"literal", literalChooseMove, true}};
     for (const SearchVariant& build : buildsUnderTest())
@@ -29,23 +28,20 @@ std::vector<Implementation> implementations()
 }
 
 // Names the build in a failure's message rather than its bytes.
-void PrintTo(const Implementation& implementation, std::ostream* out)
-{
+void PrintTo(const Implementation& implementation, std::ostream* out) {
     *out << implementation.name;
 }
 
 class BothSearches : public ::testing::TestWithParam<Implementation> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (!GetParam().runsHere)
             GTEST_SKIP() << "this CPU lacks what the " << GetParam().name << " build needs";
     }
 
     // Runs the search from `state`, checks that the given board is untouched, and returns the
     // move; `draws` receives the number of generator draws.
-    Move run(const SearchBoard& board, int32_t side, int32_t depth, uint32_t state, long& draws)
-    {
+    Move run(const SearchBoard& board, int32_t side, int32_t depth, uint32_t state, long& draws) {
         SearchBoard given;
         std::memcpy(given, board, sizeof given);
         randomState = state;
@@ -57,16 +53,14 @@ protected:
     }
 };
 
-TEST(Generator, FirstResultsFromStateOne)
-{
+TEST(Generator, FirstResultsFromStateOne) {
     randomState = 1;
     EXPECT_EQ(22695478, nextRandom());
     EXPECT_EQ(8561967, nextRandom());
     EXPECT_EQ(719750332, nextRandom());
 }
 
-TEST(Generator, WrapsModulo2To32AndClearsTheTopBit)
-{
+TEST(Generator, WrapsModulo2To32AndClearsTheTopBit) {
     // The state after each, worked out by hand as (before * 22695477 + 1) mod 2^32, and the
     // value drawn: the state without its top bit.
     struct Case {
@@ -86,21 +80,18 @@ TEST(Generator, WrapsModulo2To32AndClearsTheTopBit)
     }
 }
 
-TEST(SearchBoardAccess, CellsAreStoredColumnByColumnAndOffBoardReadsMinusOne)
-{
+TEST(SearchBoardAccess, CellsAreStoredColumnByColumnAndOffBoardReadsMinusOne) {
     SearchBoard b{};
-    for (int i = 0; i < 49; i++)
-        b[i] = i % 3;
+    for (int i = 0; i < 49; i++) b[i] = i % 3;
     struct Case {
         int x, y, expected;
-    } cases[] = {{0, 0, 0},  {0, 1, 1},  {1, 0, 7 % 3}, {6, 6, 48 % 3}, {2, 5, 19 % 3},
+    } cases[] = {{0, 0, 0},   {0, 1, 1},   {1, 0, 7 % 3}, {6, 6, 48 % 3}, {2, 5, 19 % 3},
                  {-1, 0, -1}, {0, -1, -1}, {7, 0, -1},    {0, 7, -1},     {-2, 8, -1}};
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, searchCellAt(b, c.x, c.y)) << c.x << "," << c.y;
 }
 
-TEST(SearchBoardAccess, CountCopyAndLoad)
-{
+TEST(SearchBoardAccess, CountCopyAndLoad) {
     Board display{};
     display[1][0].owner = SIDE_BLUE;
     display[0][1].owner = SIDE_RED;
@@ -127,15 +118,13 @@ TEST(SearchBoardAccess, CountCopyAndLoad)
     EXPECT_EQ(makeMove(1, -1, 6, 0), to);
 }
 
-TEST(ApplySearchMove, ClonesKeepTheSourceAndJumpsLeaveIt)
-{
+TEST(ApplySearchMove, ClonesKeepTheSourceAndJumpsLeaveIt) {
     struct Case {
         int dx, dy;
         bool jump;
-    } cases[] = {{1, 1, false},  {-1, -1, false}, {1, -1, false}, {-1, 1, false},
-                 {0, 1, false},  {0, -1, false},  {1, 0, false},  {-1, 0, false},
-                 {2, 0, true},   {2, 1, true},    {-1, 2, true},  {2, -2, true},
-                 {-2, -2, true}, {0, -2, true},   {-2, 1, true}};
+    } cases[] = {{1, 1, false},  {-1, -1, false}, {1, -1, false}, {-1, 1, false}, {0, 1, false},
+                 {0, -1, false}, {1, 0, false},   {-1, 0, false}, {2, 0, true},   {2, 1, true},
+                 {-1, 2, true},  {2, -2, true},   {-2, -2, true}, {0, -2, true},  {-2, 1, true}};
     for (const Case& c : cases) {
         SearchBoard b{};
         b[3 * 7 + 3] = SIDE_BLUE;
@@ -148,8 +137,7 @@ TEST(ApplySearchMove, ClonesKeepTheSourceAndJumpsLeaveIt)
     }
 }
 
-TEST(ApplySearchMove, ConvertsOpposingNeighboursAndKeepsTheCounters)
-{
+TEST(ApplySearchMove, ConvertsOpposingNeighboursAndKeepsTheCounters) {
     SearchBoard b;
     boardFromRows("RR....."
                   "R.R...."
@@ -177,8 +165,7 @@ TEST(ApplySearchMove, ConvertsOpposingNeighboursAndKeepsTheCounters)
     EXPECT_EQ(0, red);
 }
 
-TEST(ApplySearchMove, CornerDestinationTouchesOnlyCellsOnTheBoard)
-{
+TEST(ApplySearchMove, CornerDestinationTouchesOnlyCellsOnTheBoard) {
     SearchBoard b;
     boardFromRows("......."
                   "......."
@@ -196,8 +183,7 @@ TEST(ApplySearchMove, CornerDestinationTouchesOnlyCellsOnTheBoard)
     EXPECT_EQ(4, red);
 }
 
-TEST(ApplySearchMove, NoMoveLooksOnlyAtFromX)
-{
+TEST(ApplySearchMove, NoMoveLooksOnlyAtFromX) {
     const Move noMoves[] = {makeMove(-1, -1, -1, -1), makeMove(-1, 3, 3, 3), makeMove(-1, 0, 1, 1)};
     for (const Move& m : noMoves) {
         SearchBoard b;
@@ -212,8 +198,7 @@ TEST(ApplySearchMove, NoMoveLooksOnlyAtFromX)
     }
 }
 
-TEST(LiteralOracle, StartPositionCandidatesInGenerationOrder)
-{
+TEST(LiteralOracle, StartPositionCandidatesInGenerationOrder) {
     SearchBoard b;
     startPosition(b);
     MoveList list;
@@ -224,12 +209,10 @@ TEST(LiteralOracle, StartPositionCandidatesInGenerationOrder)
         makeMove(0, 6, 0, 4), makeMove(0, 6, 1, 4), makeMove(0, 6, 2, 4), makeMove(0, 6, 0, 5),
         makeMove(0, 6, 1, 5), makeMove(0, 6, 2, 5), makeMove(0, 6, 1, 6), makeMove(0, 6, 2, 6)};
     ASSERT_EQ(16, list.count);
-    for (int i = 0; i < 16; i++)
-        EXPECT_EQ(expected[i], list.moves[i]) << "candidate " << i;
+    for (int i = 0; i < 16; i++) EXPECT_EQ(expected[i], list.moves[i]) << "candidate " << i;
 }
 
-TEST(LiteralOracle, StartPositionBestListInEvaluationOrder)
-{
+TEST(LiteralOracle, StartPositionBestListInEvaluationOrder) {
     SearchBoard b;
     startPosition(b);
     MoveList best;
@@ -239,12 +222,10 @@ TEST(LiteralOracle, StartPositionBestListInEvaluationOrder)
     const Move expected[] = {makeMove(0, 6, 1, 6), makeMove(0, 6, 1, 5), makeMove(0, 6, 0, 5),
                              makeMove(6, 0, 6, 1), makeMove(6, 0, 5, 1), makeMove(6, 0, 5, 0)};
     ASSERT_EQ(6, best.count);
-    for (int i = 0; i < 6; i++)
-        EXPECT_EQ(expected[i], best.moves[i]) << "best entry " << i;
+    for (int i = 0; i < 6; i++) EXPECT_EQ(expected[i], best.moves[i]) << "best entry " << i;
 }
 
-TEST(LiteralOracle, CallCountsFromTheStartPosition)
-{
+TEST(LiteralOracle, CallCountsFromTheStartPosition) {
     const long expected[] = {1, 33, 869, 24555};
     for (int depth = 0; depth <= 3; depth++) {
         SearchBoard b;
@@ -257,8 +238,7 @@ TEST(LiteralOracle, CallCountsFromTheStartPosition)
     }
 }
 
-TEST(LiteralOracle, CloneTargetReachableFromTwoPiecesIsListedTwice)
-{
+TEST(LiteralOracle, CloneTargetReachableFromTwoPiecesIsListedTwice) {
     SearchBoard b;
     boardFromRows("R.R...."
                   "......."
@@ -272,8 +252,7 @@ TEST(LiteralOracle, CloneTargetReachableFromTwoPiecesIsListedTwice)
     literalCandidates(b, SIDE_RED, all);
     int copies = 0;
     for (int i = 0; i < all.count; i++)
-        if (all.moves[i].toX == 1 && all.moves[i].toY == 0)
-            copies++;
+        if (all.moves[i].toX == 1 && all.moves[i].toY == 0) copies++;
     EXPECT_EQ(2, copies);
 
     MoveList best;
@@ -286,8 +265,7 @@ TEST(LiteralOracle, CloneTargetReachableFromTwoPiecesIsListedTwice)
     EXPECT_EQ(expected, tied);
 }
 
-TEST_P(BothSearches, StartPositionAtEachDepth)
-{
+TEST_P(BothSearches, StartPositionAtEachDepth) {
     struct Case {
         int depth;
         Move move;
@@ -308,33 +286,31 @@ TEST_P(BothSearches, StartPositionAtEachDepth)
     }
 }
 
-TEST_P(BothSearches, NoCandidateGivesNoMoveWithoutADraw)
-{
-    const char* positions[] = {
-        // Red has no pieces.
-        "B......"
-        "......."
-        "......."
-        "...B..."
-        "......."
-        "......."
-        "......B",
-        // Full board.
-        "RRRBBBB"
-        "RRRBBBB"
-        "BBBBBBB"
-        "RRRRRRR"
-        "BRBRBRB"
-        "RBRBRBR"
-        "BBBBBBB",
-        // Red is walled in: no empty cell within two columns and two rows.
-        "RRBBB.."
-        "RRBBB.."
-        "BBBBB.."
-        "BBBBB.."
-        "BBBBB.."
-        "......."
-        "......."};
+TEST_P(BothSearches, NoCandidateGivesNoMoveWithoutADraw) {
+    const char* positions[] = {// Red has no pieces.
+                               "B......"
+                               "......."
+                               "......."
+                               "...B..."
+                               "......."
+                               "......."
+                               "......B",
+                               // Full board.
+                               "RRRBBBB"
+                               "RRRBBBB"
+                               "BBBBBBB"
+                               "RRRRRRR"
+                               "BRBRBRB"
+                               "RBRBRBR"
+                               "BBBBBBB",
+                               // Red is walled in: no empty cell within two columns and two rows.
+                               "RRBBB.."
+                               "RRBBB.."
+                               "BBBBB.."
+                               "BBBBB.."
+                               "BBBBB.."
+                               "......."
+                               "......."};
     for (const char* rows : positions) {
         SearchBoard b;
         boardFromRows(rows, b);
@@ -347,8 +323,7 @@ TEST_P(BothSearches, NoCandidateGivesNoMoveWithoutADraw)
     }
 }
 
-TEST_P(BothSearches, SingleCandidateIsReturnedWithoutADraw)
-{
+TEST_P(BothSearches, SingleCandidateIsReturnedWithoutADraw) {
     // The board is full but for (6,6), and only Red's (5,5) can reach it. The clone fills the
     // board, so no later call has a choice to make either.
     SearchBoard b;
@@ -371,8 +346,7 @@ TEST_P(BothSearches, SingleCandidateIsReturnedWithoutADraw)
     }
 }
 
-TEST_P(BothSearches, UniqueBestAmongSeveralMakesNoDraw)
-{
+TEST_P(BothSearches, UniqueBestAmongSeveralMakesNoDraw) {
     // Only the clone to (1,1) takes the three Blue pieces around it.
     SearchBoard b;
     boardFromRows("R.B...."
@@ -389,8 +363,7 @@ TEST_P(BothSearches, UniqueBestAmongSeveralMakesNoDraw)
     EXPECT_EQ(0, draws);
 }
 
-TEST_P(BothSearches, OpponentWithoutReplyLetsTheFollowUpRunAtOnce)
-{
+TEST_P(BothSearches, OpponentWithoutReplyLetsTheFollowUpRunAtOnce) {
     // Every Red move takes the lone Blue piece; Blue then has no reply, and Red's follow-up
     // clone adds one more piece: clones score 4, jumps 3. The two clones tie.
     SearchBoard b;
@@ -415,14 +388,12 @@ TEST_P(BothSearches, OpponentWithoutReplyLetsTheFollowUpRunAtOnce)
         Move m = run(b, SIDE_RED, 1, state, draws);
         EXPECT_EQ(8, draws);
         uint32_t s = state;
-        for (int i = 0; i < 8; i++)
-            s = stepState(s);
+        for (int i = 0; i < 8; i++) s = stepState(s);
         EXPECT_EQ(best.moves[(s & 0x7FFFFFFFu) % 2], m) << "state " << state;
     }
 }
 
-TEST_P(BothSearches, CandidateLosingEverythingStillPlayedWhenNothingScoresMore)
-{
+TEST_P(BothSearches, CandidateLosingEverythingStillPlayedWhenNothingScoresMore) {
     // Whatever Red does, Blue's reply takes every Red piece: all nine candidates score 0.
     SearchBoard b;
     boardFromRows("...B..."

@@ -18,8 +18,7 @@ struct BenchPosition {
 // An unreadable file or a malformed line is reported on stderr under `program`'s name and gives
 // false. Header-only, so that the scripts that build a bench from its sources need nothing more.
 inline bool readBenchPositions(const char* program, const std::string& path,
-                               std::vector<BenchPosition>& out)
-{
+                               std::vector<BenchPosition>& out) {
     std::ifstream in(path);
     if (!in) {
         std::fprintf(stderr, "%s: cannot read %s\n", program, path.c_str());
@@ -29,8 +28,7 @@ inline bool readBenchPositions(const char* program, const std::string& path,
     int lineNo = 0;
     while (std::getline(in, line)) {
         lineNo++;
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
         std::string cells;
         int side = 0;

@@ -22,11 +22,9 @@ struct Position : BenchPosition {
     int candidates;
 };
 
-bool loadCorpus(const std::string& path, std::vector<Position>& out)
-{
+bool loadCorpus(const std::string& path, std::vector<Position>& out) {
     std::vector<BenchPosition> read;
-    if (!readBenchPositions("zarp2_bench", path, read))
-        return false;
+    if (!readBenchPositions("zarp2_bench", path, read)) return false;
     for (const BenchPosition& p : read) {
         MoveList all;
         literalCandidates(p.board, p.side, all);
@@ -35,8 +33,8 @@ bool loadCorpus(const std::string& path, std::vector<Position>& out)
     return true;
 }
 
-void runSearch(benchmark::State& state, const Position* p, int32_t depth, ChooseMoveFunction choose)
-{
+void runSearch(benchmark::State& state, const Position* p, int32_t depth,
+               ChooseMoveFunction choose) {
     Move m;
     for (auto _ : state) {
         randomState = RANDOM_START_STATE;
@@ -50,8 +48,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> seconds;
 
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
                 seconds[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
@@ -59,8 +56,7 @@ public:
     }
 };
 
-std::string runName(const char* kind, int depth, size_t index)
-{
+std::string runName(const char* kind, int depth, size_t index) {
     char name[64];
     std::snprintf(name, sizeof name, "%s/depth%d/pos%02zu", kind, depth, index);
     return name;
@@ -68,23 +64,19 @@ std::string runName(const char* kind, int depth, size_t index)
 
 // The builds of the fast search that run here, the portable one first. The last of them is the
 // one chooseMove uses.
-std::vector<SearchVariant> buildsHere()
-{
+std::vector<SearchVariant> buildsHere() {
     std::vector<SearchVariant> builds;
     for (int i = 0; i < searchVariantCount(); i++)
-        if (searchVariant(i).runsHere)
-            builds.push_back(searchVariant(i));
+        if (searchVariant(i).runsHere) builds.push_back(searchVariant(i));
     return builds;
 }
 
 // Every search must give the same move and the same generator state on every position as the
 // reference (the literal search, or with --builds-only the portable build).
 int countDifferences(const std::vector<Position>& corpus, const std::vector<int>& depths,
-                     const std::vector<SearchVariant>& others, ChooseMoveFunction reference)
-{
+                     const std::vector<SearchVariant>& others, ChooseMoveFunction reference) {
     std::vector<ChooseMoveFunction> fast = {chooseMove};
-    for (const SearchVariant& build : others)
-        fast.push_back(build.choose);
+    for (const SearchVariant& build : others) fast.push_back(build.choose);
     int differences = 0;
     for (size_t i = 0; i < corpus.size(); i++) {
         for (int depth : depths) {
@@ -106,8 +98,7 @@ int countDifferences(const std::vector<Position>& corpus, const std::vector<int>
     return differences;
 }
 
-double median(std::vector<double> v)
-{
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
@@ -117,16 +108,13 @@ double median(std::vector<double> v)
 // positions of its speed against the POPCNT build (the portable one where that does not run).
 void printBuildTimes(const std::map<std::string, double>& seconds, size_t positions,
                      const std::vector<int>& depths, const std::vector<SearchVariant>& others,
-                     const SearchVariant& chosen)
-{
+                     const SearchVariant& chosen) {
     std::vector<std::pair<std::string, std::string>> builds; // shown name, run name
-    for (const SearchVariant& build : others)
-        builds.push_back({build.name, build.name});
+    for (const SearchVariant& build : others) builds.push_back({build.name, build.name});
     builds.push_back({chosen.name, "fast"});
     std::string base = builds[0].second;
     for (const auto& [shown, run] : builds)
-        if (shown == "popcnt")
-            base = run;
+        if (shown == "popcnt") base = run;
     std::printf("\n%-10s %5s %14s %14s %16s\n", "build", "depth", "median ms", "slowest ms",
                 "speed vs base");
     for (int depth : depths) {
@@ -135,14 +123,11 @@ void printBuildTimes(const std::map<std::string, double>& seconds, size_t positi
             for (size_t i = 0; i < positions; i++) {
                 auto t = seconds.find(runName(run.c_str(), depth, i));
                 auto b = seconds.find(runName(base.c_str(), depth, i));
-                if (t == seconds.end())
-                    continue;
+                if (t == seconds.end()) continue;
                 times.push_back(t->second);
-                if (b != seconds.end())
-                    speedups.push_back(b->second / t->second);
+                if (b != seconds.end()) speedups.push_back(b->second / t->second);
             }
-            if (times.empty())
-                continue;
+            if (times.empty()) continue;
             double slowest = *std::max_element(times.begin(), times.end());
             std::printf("%-10s %5d %14.4g %14.4g %15.2fx\n", shown.c_str(), depth,
                         median(times) * 1000, slowest * 1000,
@@ -150,8 +135,7 @@ void printBuildTimes(const std::map<std::string, double>& seconds, size_t positi
         }
     }
     for (const auto& [shown, run] : builds)
-        if (run == base)
-            std::printf("base: the %s build\n", shown.c_str());
+        if (run == base) std::printf("base: the %s build\n", shown.c_str());
 }
 
 } // namespace
@@ -161,8 +145,7 @@ void printBuildTimes(const std::map<std::string, double>& seconds, size_t positi
 // slowest time. --builds-only leaves the literal search out (minutes at depth 3): the builds are
 // then checked against the portable one alone, and timed against each other.
 //   zarp2_bench [--corpus=FILE] [--depths=123] [--builds-only] [google benchmark flags]
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::string corpusPath = ZARP2_BENCH_CORPUS;
     std::vector<int> depths = {1, 2, 3};
     std::vector<char*> rest;
@@ -175,15 +158,13 @@ int main(int argc, char** argv)
         } else if (std::strncmp(argv[i], "--depths=", 9) == 0) {
             depths.clear();
             for (const char* d = argv[i] + 9; *d; d++)
-                if (*d >= '0' && *d <= '3')
-                    depths.push_back(*d - '0');
+                if (*d >= '0' && *d <= '3') depths.push_back(*d - '0');
         } else {
             rest.push_back(argv[i]);
         }
     }
     std::vector<Position> corpus;
-    if (!loadCorpus(corpusPath, corpus) || corpus.empty())
-        return 2;
+    if (!loadCorpus(corpusPath, corpus) || corpus.empty()) return 2;
 
     std::vector<SearchVariant> others = buildsHere();
     const SearchVariant chosen = others.back();
@@ -193,7 +174,8 @@ int main(int argc, char** argv)
 
     for (int depth : depths) {
         for (size_t i = 0; i < corpus.size(); i++) {
-            benchmark::TimeUnit unit = depth == 3 ? benchmark::kMillisecond : benchmark::kMicrosecond;
+            benchmark::TimeUnit unit =
+                depth == 3 ? benchmark::kMillisecond : benchmark::kMicrosecond;
             if (!buildsOnly)
                 benchmark::RegisterBenchmark(runName("literal", depth, i).c_str(), runSearch,
                                              &corpus[i], depth, literalChooseMove)
@@ -213,8 +195,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\n%-6s %-10s", "pos", "candidates");
-    for (int depth : depths)
-        std::printf("   d%d literal/fast", depth);
+    for (int depth : depths) std::printf("   d%d literal/fast", depth);
     std::printf("\n");
     std::map<int, std::vector<double>> ratios, fastTimes;
     std::map<std::string, std::map<int, std::vector<double>>> buildRatios;

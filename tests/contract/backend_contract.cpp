@@ -49,9 +49,8 @@ TEST_P(BackendContract, TheUsersClickAndKeyArriveInOrderForTheirSurface) {
     drain();
     click(id, where, 37, 21);
     world_->typeF2(id);
-    auto events = eventsUntil([](const pm::BackendEvent& e) {
-        return e.type == Type::KeyUp && e.virtualKey == VK_F2;
-    });
+    auto events = eventsUntil(
+        [](const pm::BackendEvent& e) { return e.type == Type::KeyUp && e.virtualKey == VK_F2; });
     ASSERT_FALSE(events.empty()) << "the key's release never came";
     std::vector<Type> order;
     for (const pm::BackendEvent& e : events) {
@@ -68,13 +67,13 @@ TEST_P(BackendContract, TheUsersClickAndKeyArriveInOrderForTheirSurface) {
             EXPECT_EQ(e.virtualKey, uint32_t(VK_F2));
         }
     }
-    EXPECT_EQ(order, (std::vector<Type>{Type::MouseDown, Type::MouseUp, Type::KeyDown, Type::KeyUp}));
+    EXPECT_EQ(order,
+              (std::vector<Type>{Type::MouseDown, Type::MouseUp, Type::KeyDown, Type::KeyUp}));
 }
 
 TEST_P(BackendContract, TheUsersResizeAndMoveArriveInLogicalPixels) {
     const pm::SurfaceSpec where = spec("Sized", 60, 60, 200, 100);
-    if (auto why = world_->noWindowSystem())
-        GTEST_SKIP() << *why;
+    if (auto why = world_->noWindowSystem()) GTEST_SKIP() << *why;
     pm::SurfaceId id = showSurface(where, 0x404040, 5, 3);
     ASSERT_EQ(seen(where, 5, 3, 0xFFFFFF), 0xFFFFFFu);
     drain();
@@ -111,15 +110,13 @@ TEST_P(BackendContract, TheSessionsEndIsOneQuit) {
     showSurface(where, 0x404040, 5, 3);
     ASSERT_EQ(seen(where, 5, 3, 0xFFFFFF), 0xFFFFFFu);
     drain();
-    if (auto why = world_->endSession())
-        GTEST_SKIP() << *why;
+    if (auto why = world_->endSession()) GTEST_SKIP() << *why;
     auto events = eventsUntil([](const pm::BackendEvent& e) { return e.type == Type::Quit; });
     ASSERT_FALSE(events.empty()) << "no quit came";
     drain();
     pm::BackendEvent e;
     int more = 0;
-    while (backend().waitEvent(e, 0))
-        more += e.type == Type::Quit;
+    while (backend().waitEvent(e, 0)) more += e.type == Type::Quit;
     EXPECT_EQ(more, 0) << "one end, one quit";
 }
 

@@ -58,8 +58,7 @@ protected:
     void SetUp() override {
         std::string skip;
         world_ = GetParam()->make(skip);
-        if (!world_)
-            GTEST_SKIP() << skip;
+        if (!world_) GTEST_SKIP() << skip;
     }
     void TearDown() override { world_.reset(); }
 
@@ -108,15 +107,14 @@ protected:
     }
     // Every event the tests take passes here: where a surface was put is kept.
     bool nextEvent(pm::BackendEvent& e, int timeoutMs) {
-        if (!backend().waitEvent(e, timeoutMs))
-            return false;
-        if (e.type == pm::BackendEvent::Type::Moved)
-            positions_[e.surface] = {e.x, e.y};
+        if (!backend().waitEvent(e, timeoutMs)) return false;
+        if (e.type == pm::BackendEvent::Type::Moved) positions_[e.surface] = {e.x, e.y};
         return true;
     }
     // Events until one that `done` accepts; empty if it did not come in a generous number of
     // waits (the test then fails on what is missing).
-    std::vector<pm::BackendEvent> eventsUntil(const std::function<bool(const pm::BackendEvent&)>& done) {
+    std::vector<pm::BackendEvent>
+    eventsUntil(const std::function<bool(const pm::BackendEvent&)>& done) {
         std::vector<pm::BackendEvent> events;
         for (int quiet = 0; quiet < 100;) {
             pm::BackendEvent e;
@@ -125,8 +123,7 @@ protected:
                 continue;
             }
             events.push_back(e);
-            if (done(e))
-                return events;
+            if (done(e)) return events;
         }
         return {};
     }

@@ -44,7 +44,8 @@ public:
     DrivenUnderTest() : backend_(pm::createDisplayBackend()) {}
     bool started(std::string& error) { return backend_->open(error); }
     pm::Backend& backend() override { return *backend_; }
-    std::optional<uint32_t> seen(const pm::SurfaceSpec& where, int x, int y, uint32_t expected) override {
+    std::optional<uint32_t> seen(const pm::SurfaceSpec& where, int x, int y,
+                                 uint32_t expected) override {
         // The back end shows what it was given while it handles its events: the driver looks
         // between short waits until the pixel is as expected or its patience ends.
         std::optional<uint32_t> pixel;
@@ -60,7 +61,8 @@ public:
         return pixel;
     }
     void click(pm::SurfaceId, const pm::SurfaceSpec& where, int x, int y) override {
-        ASSERT_EQ(ask("click " + std::to_string(where.x + x) + " " + std::to_string(where.y + y)), "ok");
+        ASSERT_EQ(ask("click " + std::to_string(where.x + x) + " " + std::to_string(where.y + y)),
+                  "ok");
     }
     void typeF2(pm::SurfaceId) override { ASSERT_EQ(ask("key F2"), "ok"); }
     void resize(pm::SurfaceId, const pm::SurfaceSpec& where, int width, int height) override {
@@ -69,12 +71,14 @@ public:
                   "ok");
     }
     void move(pm::SurfaceId, const pm::SurfaceSpec& where, int x, int y) override {
-        ASSERT_EQ(ask("move " + std::to_string(x) + " " + std::to_string(y) + " " + where.title), "ok");
+        ASSERT_EQ(ask("move " + std::to_string(x) + " " + std::to_string(y) + " " + where.title),
+                  "ok");
     }
     std::optional<std::string> endSession() override {
         const std::string answer = ask("end-session");
         if (answer == "ok") return std::nullopt;
-        return answer.rfind("skip ", 0) == 0 ? answer.substr(5) : "the driver answered '" + answer + "'";
+        return answer.rfind("skip ", 0) == 0 ? answer.substr(5)
+                                             : "the driver answered '" + answer + "'";
     }
     void letTimePass(int ms) override {
         const uint32_t start = backend_->now();
@@ -89,7 +93,8 @@ private:
 
 const Target DISPLAY{"Display", [](std::string& skip) -> std::unique_ptr<BackendUnderTest> {
                          if (ask("hello") != "ok") {
-                             skip = "no driver answers (run this through tests/contract/x_driver.py)";
+                             skip =
+                                 "no driver answers (run this through tests/contract/x_driver.py)";
                              return nullptr;
                          }
                          auto target = std::make_unique<DrivenUnderTest>();

@@ -13,24 +13,20 @@ class BoardModel : public ::testing::Test {
 protected:
     void SetUp() override { fake::reset(); }
 
-    static int dirtyCells()
-    {
+    static int dirtyCells() {
         int n = 0;
         for (auto& column : board)
             for (Cell& cell : column)
-                if (cell.dirty == 1)
-                    n++;
+                if (cell.dirty == 1) n++;
         return n;
     }
     static int boardRepaints() { return fake::count(fake::Kind::Invalidate); }
 
     // A fresh platform and every cell Red but the empty (x, y), with Blue to move.
-    static void blueToMoveOnRedBoardBut(int16_t x, int16_t y)
-    {
+    static void blueToMoveOnRedBoardBut(int16_t x, int16_t y) {
         fake::reset();
         for (auto& column : board)
-            for (Cell& cell : column)
-                cell.owner = SIDE_RED;
+            for (Cell& cell : column) cell.owner = SIDE_RED;
         board[x][y].owner = SIDE_NONE;
         game.redCount = 48;
         game.blueCount = 0;
@@ -38,8 +34,7 @@ protected:
     }
 };
 
-TEST_F(BoardModel, ResetLeavesTheFourCornersAndEveryCellDirty)
-{
+TEST_F(BoardModel, ResetLeavesTheFourCornersAndEveryCellDirty) {
     game.blueCount = 17;
     board[3][3].owner = SIDE_RED;
     resetBoard();
@@ -49,31 +44,26 @@ TEST_F(BoardModel, ResetLeavesTheFourCornersAndEveryCellDirty)
     for (int16_t x = 0; x < 7; x++)
         for (int16_t y = 0; y < 7; y++) {
             Side expected = SIDE_NONE;
-            if ((x == 0 && y == 0) || (x == 6 && y == 6))
-                expected = SIDE_BLUE;
-            if ((x == 6 && y == 0) || (x == 0 && y == 6))
-                expected = SIDE_RED;
+            if ((x == 0 && y == 0) || (x == 6 && y == 6)) expected = SIDE_BLUE;
+            if ((x == 6 && y == 0) || (x == 0 && y == 6)) expected = SIDE_RED;
             EXPECT_EQ(board[x][y].owner, expected) << x << "," << y;
         }
     EXPECT_EQ(boardRepaints(), 0) << "resetBoard leaves the repaint request to its callers";
 }
 
-TEST_F(BoardModel, BoardIsStoredColumnByColumn)
-{
+TEST_F(BoardModel, BoardIsStoredColumnByColumn) {
     // Cell (x, y) is the (x * 7 + y)-th cell in memory.
     const Cell* first = &board[0][0];
     EXPECT_EQ(&board[1][0] - first, 7);
     EXPECT_EQ(&board[2][5] - first, 19);
 }
 
-TEST_F(BoardModel, PlacementOnAnOccupiedCellChangesNothing)
-{
+TEST_F(BoardModel, PlacementOnAnOccupiedCellChangesNothing) {
     for (Side owner : {SIDE_BLUE, SIDE_RED}) {
         fake::reset();
         resetBoard();
         for (auto& column : board)
-            for (Cell& cell : column)
-                cell.dirty = 0;
+            for (Cell& cell : column) cell.dirty = 0;
         board[3][3].owner = static_cast<int16_t>(owner);
         game.turn = SIDE_BLUE;
         updateCell(3, 3, fake::kClient, CELL_PLACE);
@@ -92,8 +82,7 @@ struct PlacementCase {
     Side turnAfter;
 };
 
-TEST_F(BoardModel, PlacementPutsThePieceOfTheMoverAndHandsOverTheTurn)
-{
+TEST_F(BoardModel, PlacementPutsThePieceOfTheMoverAndHandsOverTheTurn) {
     const PlacementCase cases[] = {
         {SIDE_BLUE, SIDE_BLUE, SIDE_RED},
         {SIDE_RED, SIDE_RED, SIDE_BLUE},
@@ -126,15 +115,14 @@ struct ConversionCase {
     int repaints;
 };
 
-TEST_F(BoardModel, ConversionGivesTheCellToTheSideNotToMove)
-{
+TEST_F(BoardModel, ConversionGivesTheCellToTheSideNotToMove) {
     const ConversionCase cases[] = {
         {SIDE_BLUE, SIDE_BLUE, SIDE_RED, -1, +1, 1},
-        {SIDE_BLUE, SIDE_RED, SIDE_RED, 0, 0, 1},  // already Red: redrawn, counts stay
+        {SIDE_BLUE, SIDE_RED, SIDE_RED, 0, 0, 1}, // already Red: redrawn, counts stay
         {SIDE_RED, SIDE_RED, SIDE_BLUE, +1, -1, 1},
-        {SIDE_RED, SIDE_BLUE, SIDE_BLUE, 0, 0, 1}, // already Blue
+        {SIDE_RED, SIDE_BLUE, SIDE_BLUE, 0, 0, 1},   // already Blue
         {SIDE_NONE, SIDE_RED, SIDE_BLUE, +1, -1, 1}, // any other turn converts to Blue
-        {SIDE_BLUE, SIDE_NONE, SIDE_NONE, 0, 0, 0}, // empty cell: nothing at all
+        {SIDE_BLUE, SIDE_NONE, SIDE_NONE, 0, 0, 0},  // empty cell: nothing at all
         {SIDE_RED, SIDE_NONE, SIDE_NONE, 0, 0, 0},
     };
     for (const ConversionCase& c : cases) {
@@ -154,14 +142,12 @@ TEST_F(BoardModel, ConversionGivesTheCellToTheSideNotToMove)
     }
 }
 
-TEST_F(BoardModel, UnknownModeIsANoOp)
-{
+TEST_F(BoardModel, UnknownModeIsANoOp) {
     for (int16_t mode : {int16_t(-1), int16_t(2), int16_t(99)}) {
         fake::reset();
         resetBoard();
         for (auto& column : board)
-            for (Cell& cell : column)
-                cell.dirty = 0;
+            for (Cell& cell : column) cell.dirty = 0;
         game.turn = SIDE_BLUE;
         updateCell(3, 3, fake::kClient, mode); // empty cell
         updateCell(0, 0, fake::kClient, mode); // occupied cell
@@ -179,12 +165,11 @@ struct NeighbourCase {
     int onBoard; // neighbours that lie on the board
 };
 
-TEST_F(BoardModel, PlayAtConvertsEveryOpponentAroundTheDestination)
-{
+TEST_F(BoardModel, PlayAtConvertsEveryOpponentAroundTheDestination) {
     const NeighbourCase cases[] = {
-        {0, 0, 3}, {6, 0, 3}, {0, 6, 3}, {6, 6, 3},  // corners
-        {3, 0, 5}, {0, 3, 5}, {6, 2, 5}, {4, 6, 5},  // edges
-        {1, 1, 8}, {3, 3, 8}, {5, 5, 8}, {1, 5, 8},  // inside
+        {0, 0, 3}, {6, 0, 3}, {0, 6, 3}, {6, 6, 3}, // corners
+        {3, 0, 5}, {0, 3, 5}, {6, 2, 5}, {4, 6, 5}, // edges
+        {1, 1, 8}, {3, 3, 8}, {5, 5, 8}, {1, 5, 8}, // inside
     };
     for (const NeighbourCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "destination " << c.x << "," << c.y);
@@ -211,8 +196,7 @@ struct OrderCase {
 
 // Each placement or conversion marks its cell and then asks for a repaint, so the cell that
 // turned dirty before each request shows the order in which playAt visits the neighbours.
-TEST_F(BoardModel, PlayAtVisitsTheNeighboursInItsFixedOrder)
-{
+TEST_F(BoardModel, PlayAtVisitsTheNeighboursInItsFixedOrder) {
     const OrderCase cases[] = {
         {3, 3, {{3, 3}, {2, 3}, {2, 2}, {2, 4}, {3, 2}, {3, 4}, {4, 3}, {4, 2}, {4, 4}}},
         {0, 0, {{0, 0}, {0, 1}, {1, 0}, {1, 1}}},
@@ -234,8 +218,7 @@ TEST_F(BoardModel, PlayAtVisitsTheNeighboursInItsFixedOrder)
     }
 }
 
-TEST_F(BoardModel, WorkedCloneFromTheStart)
-{
+TEST_F(BoardModel, WorkedCloneFromTheStart) {
     resetBoard();
     game.turn = SIDE_BLUE;
     playAt(1, 1, fake::kClient);
@@ -247,17 +230,10 @@ TEST_F(BoardModel, WorkedCloneFromTheStart)
     EXPECT_EQ(game.turn, SIDE_RED);
 }
 
-TEST_F(BoardModel, CloneAndJumpOntoThreeRedNeighbours)
-{
+TEST_F(BoardModel, CloneAndJumpOntoThreeRedNeighbours) {
     // (3, 3) has Red on (2, 3), (4, 4) and (3, 2); Blue's source is (1, 3).
     const std::vector<std::string> position = {
-        ".......",
-        ".......",
-        "...R...",
-        ".BR....",
-        "....R..",
-        ".......",
-        ".......",
+        ".......", ".......", "...R...", ".BR....", "....R..", ".......", ".......",
     };
     // Clone: one placed plus three converted.
     fake::setPosition(position);
@@ -279,8 +255,7 @@ TEST_F(BoardModel, CloneAndJumpOntoThreeRedNeighbours)
     EXPECT_EQ(game.blueCount + game.redCount, 4);
 }
 
-TEST_F(BoardModel, VacateCountsTheNamedSide)
-{
+TEST_F(BoardModel, VacateCountsTheNamedSide) {
     const Side sides[] = {SIDE_BLUE, SIDE_RED};
     for (Side side : sides) {
         fake::reset();
@@ -293,12 +268,10 @@ TEST_F(BoardModel, VacateCountsTheNamedSide)
     }
 }
 
-TEST_F(BoardModel, MarkDirtyOnlyMarks)
-{
+TEST_F(BoardModel, MarkDirtyOnlyMarks) {
     resetBoard();
     for (auto& column : board)
-        for (Cell& cell : column)
-            cell.dirty = 0;
+        for (Cell& cell : column) cell.dirty = 0;
     markDirty(0, 0);
     EXPECT_EQ(board[0][0].dirty, 1);
     EXPECT_EQ(board[0][0].owner, SIDE_BLUE);
@@ -306,8 +279,7 @@ TEST_F(BoardModel, MarkDirtyOnlyMarks)
     EXPECT_EQ(boardRepaints(), 0);
 }
 
-TEST_F(BoardModel, CountsFollowTheBoardThroughRandomClonesAndJumps)
-{
+TEST_F(BoardModel, CountsFollowTheBoardThroughRandomClonesAndJumps) {
     std::mt19937 random(12345);
     resetBoard();
     game.turn = SIDE_BLUE;
@@ -316,8 +288,7 @@ TEST_F(BoardModel, CountsFollowTheBoardThroughRandomClonesAndJumps)
         std::vector<fake::Candidate> legal = fake::legalMoves(mover);
         if (legal.empty()) {
             game.turn = mover == SIDE_BLUE ? SIDE_RED : SIDE_BLUE;
-            if (game.blueCount == 0 || game.redCount == 0)
-                break;
+            if (game.blueCount == 0 || game.redCount == 0) break;
             continue;
         }
         const fake::Candidate& m = legal[random() % legal.size()];

@@ -12,10 +12,7 @@
 #include <deque>
 #include <utility>
 
-MRESULT MessageDlgProc(HWND, ULONG, MPARAM, MPARAM)
-{
-    return 0;
-}
+MRESULT MessageDlgProc(HWND, ULONG, MPARAM, MPARAM) { return 0; }
 
 namespace fake {
 
@@ -39,8 +36,7 @@ int openDialogs = 0;
 bool dirtySeen[49];
 
 void record(Kind kind, HWND window, ULONG value, BOOL children = 0, bool wellFormed = true,
-            std::vector<int> newlyDirty = {})
-{
+            std::vector<int> newlyDirty = {}) {
     Call call;
     call.kind = kind;
     call.window = window;
@@ -52,27 +48,23 @@ void record(Kind kind, HWND window, ULONG value, BOOL children = 0, bool wellFor
     calls.push_back(std::move(call));
 }
 
-std::vector<int> takeNewlyDirty()
-{
+std::vector<int> takeNewlyDirty() {
     std::vector<int> cells;
     for (int x = 0; x < 7; x++)
         for (int y = 0; y < 7; y++) {
             bool dirty = board[x][y].dirty == 1;
-            if (dirty && !dirtySeen[x * 7 + y])
-                cells.push_back(x * 7 + y);
+            if (dirty && !dirtySeen[x * 7 + y]) cells.push_back(x * 7 + y);
             dirtySeen[x * 7 + y] = dirty;
         }
     return cells;
 }
 
-void paint()
-{
+void paint() {
     invalid = false;
     ULONG dirtyCells = 0;
     for (auto& column : board)
         for (Cell& cell : column) {
-            if (cell.dirty == 1)
-                dirtyCells++;
+            if (cell.dirty == 1) dirtyCells++;
             cell.dirty = 0;
         }
     BOOL wholeWindow = game.repaintAll != 0;
@@ -82,8 +74,7 @@ void paint()
     afterPaint(kClient);
 }
 
-void dispatch(const Posted& posted)
-{
+void dispatch(const Posted& posted) {
     record(Kind::Dispatch, posted.window, posted.message);
     if (posted.message == WM_USER) {
         playComputerTurn(posted.window);
@@ -104,8 +95,7 @@ void dispatch(const Posted& posted)
 
 } // namespace
 
-void reset()
-{
+void reset() {
     calls.clear();
     announced.clear();
     dialogScript = DialogScript{};
@@ -118,8 +108,7 @@ void reset()
     resetGameState();
 }
 
-bool step()
-{
+bool step() {
     if (!queue.empty()) {
         Posted posted = queue.front();
         queue.pop_front();
@@ -129,67 +118,49 @@ bool step()
     } else {
         return false;
     }
-    if (afterEachStep)
-        afterEachStep();
+    if (afterEachStep) afterEachStep();
     return true;
 }
 
-bool runUntilIdle(int budget)
-{
+bool runUntilIdle(int budget) {
     while (budget-- > 0)
-        if (!step())
-            return true;
+        if (!step()) return true;
     return false;
 }
 
-bool paintDue()
-{
-    return invalid;
-}
+bool paintDue() { return invalid; }
 
-size_t postedPending()
-{
-    return queue.size();
-}
+size_t postedPending() { return queue.size(); }
 
-int count(Kind kind, ULONG value)
-{
+int count(Kind kind, ULONG value) {
     int n = 0;
     for (const Call& call : calls)
-        if (call.kind == kind && call.value == value)
-            n++;
+        if (call.kind == kind && call.value == value) n++;
     return n;
 }
 
-int count(Kind kind)
-{
+int count(Kind kind) {
     int n = 0;
     for (const Call& call : calls)
-        if (call.kind == kind)
-            n++;
+        if (call.kind == kind) n++;
     return n;
 }
 
-std::vector<ULONG> dialogsOpened()
-{
+std::vector<ULONG> dialogsOpened() {
     std::vector<ULONG> ids;
     for (const Call& call : calls)
-        if (call.kind == Kind::DialogOpened)
-            ids.push_back(call.value);
+        if (call.kind == Kind::DialogOpened) ids.push_back(call.value);
     return ids;
 }
 
-int maxDialogDepth()
-{
+int maxDialogDepth() {
     int deepest = 0;
     for (const Call& call : calls)
-        if (call.kind == Kind::DialogOpened && call.depth + 1 > deepest)
-            deepest = call.depth + 1;
+        if (call.kind == Kind::DialogOpened && call.depth + 1 > deepest) deepest = call.depth + 1;
     return deepest;
 }
 
-void setPosition(const std::vector<std::string>& rows)
-{
+void setPosition(const std::vector<std::string>& rows) {
     game.blueCount = 0;
     game.redCount = 0;
     for (int16_t y = 0; y < 7; y++)
@@ -198,15 +169,12 @@ void setPosition(const std::vector<std::string>& rows)
             Cell& cell = board[x][y];
             cell.dirty = 0;
             cell.owner = c == 'B' ? SIDE_BLUE : c == 'R' ? SIDE_RED : SIDE_NONE;
-            if (c == 'B')
-                game.blueCount++;
-            if (c == 'R')
-                game.redCount++;
+            if (c == 'B') game.blueCount++;
+            if (c == 'R') game.redCount++;
         }
 }
 
-void createGame(int16_t playerCount, int16_t level, int16_t redMovesFirst)
-{
+void createGame(int16_t playerCount, int16_t level, int16_t redMovesFirst) {
     game.resultShowing = 0;
     resetBoard();
     game.selectionActive = 0;
@@ -219,18 +187,15 @@ void createGame(int16_t playerCount, int16_t level, int16_t redMovesFirst)
     invalid = true; // the first paint comes when the window is shown
 }
 
-int cellsOf(Side side)
-{
+int cellsOf(Side side) {
     int n = 0;
     for (auto& column : board)
         for (Cell& cell : column)
-            if (cell.owner == side)
-                n++;
+            if (cell.owner == side) n++;
     return n;
 }
 
-std::vector<Candidate> legalMoves(Side side)
-{
+std::vector<Candidate> legalMoves(Side side) {
     std::vector<Candidate> moves;
     for (int16_t fx = 0; fx < 7; fx++)
         for (int16_t fy = 0; fy < 7; fy++)
@@ -248,48 +213,40 @@ std::vector<Candidate> legalMoves(Side side)
 using fake::Call;
 using fake::Kind;
 
-BOOL WinInvalidateRect(HWND hwnd, const RECTL* rect, BOOL includeChildren)
-{
+BOOL WinInvalidateRect(HWND hwnd, const RECTL* rect, BOOL includeChildren) {
     fake::record(Kind::Invalidate, hwnd, 0, includeChildren, rect == nullptr,
                  fake::takeNewlyDirty());
-    if (hwnd == fake::kClient || hwnd == NULLHANDLE)
-        fake::invalid = true;
+    if (hwnd == fake::kClient || hwnd == NULLHANDLE) fake::invalid = true;
     return TRUE;
 }
 
-BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
+BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     fake::record(Kind::Post, hwnd, msg, 0, mp1 == 0 && mp2 == 0);
     fake::queue.push_back({hwnd, msg, mp1});
     return TRUE;
 }
 
-BOOL WinAnnounce(HWND, PCSZ text, ULONG kind)
-{
+BOOL WinAnnounce(HWND, PCSZ text, ULONG kind) {
     fake::announced.push_back((kind == AN_STATUS ? "status: " : "") + std::string(text));
     return TRUE;
 }
 
-ULONG WinDlgBox(HWND parent, HWND owner, PFNWP proc, HMODULE resources, ULONG id, PVOID params)
-{
+ULONG WinDlgBox(HWND parent, HWND owner, PFNWP proc, HMODULE resources, ULONG id, PVOID params) {
     using namespace fake;
     bool wellFormed = parent == HWND_DESKTOP && owner == kClient && proc == MessageDlgProc &&
                       resources == NULLHANDLE && params == nullptr;
     record(Kind::DialogOpened, owner, id, 0, wellFormed);
     openDialogs++;
     DialogScript script = dialogScript; // a nested dialog may not change this one's script
-    if (script.repaintOwnerOnOpen)
-        invalid = true;
+    if (script.repaintOwnerOnOpen) invalid = true;
     for (int turn = 0; turn < script.turns; turn++) {
         if (script.movedEveryTurn) {
             game.repaintAll = 1;
             invalid = true;
         }
-        if (!step())
-            break;
+        if (!step()) break;
     }
-    if (script.action)
-        script.action(id);
+    if (script.action) script.action(id);
     openDialogs--;
     record(Kind::DialogClosed, owner, id);
     return DID_OK;

@@ -26,10 +26,11 @@ enum class Kind {
 struct Call {
     Kind kind;
     HWND window = 0;
-    ULONG value = 0;    // template id, message, or the number of dirty cells at a paint
-    BOOL children = 0;  // Invalidate: child windows included; Paint: repaintAll was set
-    bool wellFormed = true; // DialogOpened: desktop parent, MessageDlgProc, own resources, no params
-    int depth = 0;      // number of dialogs open when the call was made
+    ULONG value = 0;   // template id, message, or the number of dirty cells at a paint
+    BOOL children = 0; // Invalidate: child windows included; Paint: repaintAll was set
+    bool wellFormed =
+        true;      // DialogOpened: desktop parent, MessageDlgProc, own resources, no params
+    int depth = 0; // number of dialogs open when the call was made
     // Invalidate: the cells (x * 7 + y) that turned dirty since the previous request or paint.
     std::vector<int> newlyDirty;
 };

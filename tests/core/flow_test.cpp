@@ -17,13 +17,7 @@ using fake::Kind;
 // Red's single piece at (0, 0) has no empty cell within reach; Blue can jump (2, 2) to (4, 4),
 // which opens (2, 2) for Red.
 const std::vector<std::string> kRedStuck = {
-    "RBBBBBB",
-    "BBBBBBB",
-    "BBBBBBB",
-    "BBBBBBB",
-    "BBBB.BB",
-    "BBBBBBB",
-    "BBBBBBB",
+    "RBBBBBB", "BBBBBBB", "BBBBBBB", "BBBBBBB", "BBBB.BB", "BBBBBBB", "BBBBBBB",
 };
 
 class Flow : public ::testing::Test {
@@ -33,16 +27,14 @@ protected:
     static void click(int16_t x, int16_t y) { onBoardClick(fake::kClient, x, y); }
 
     // One-player game in a position, Red to move, with the first paint due.
-    static void redStuckGame()
-    {
+    static void redStuckGame() {
         fake::createGame(1, 0, 1);
         fake::setPosition(kRedStuck);
         game.turn = SIDE_RED;
     }
 };
 
-TEST_F(Flow, BlueMoveIsAnsweredByExactlyOneComputerMove)
-{
+TEST_F(Flow, BlueMoveIsAnsweredByExactlyOneComputerMove) {
     fake::createGame(1, 1, 0);
     ASSERT_TRUE(fake::runUntilIdle());
     EXPECT_EQ(fake::count(Kind::Post, WM_USER), 0);
@@ -56,8 +48,7 @@ TEST_F(Flow, BlueMoveIsAnsweredByExactlyOneComputerMove)
     EXPECT_FALSE(fake::paintDue());
 }
 
-TEST_F(Flow, RedFirstGetsItsMoveFromTheFirstPaint)
-{
+TEST_F(Flow, RedFirstGetsItsMoveFromTheFirstPaint) {
     fake::createGame(1, 0, 1);
     ASSERT_TRUE(fake::runUntilIdle());
     // First paint (the window is shown), the request, the move's paint.
@@ -72,8 +63,7 @@ TEST_F(Flow, RedFirstGetsItsMoveFromTheFirstPaint)
     EXPECT_EQ(game.turn, SIDE_BLUE);
 }
 
-TEST_F(Flow, BluePassInOnePlayerBringsTheComputer)
-{
+TEST_F(Flow, BluePassInOnePlayerBringsTheComputer) {
     fake::createGame(1, 0, 0);
     ASSERT_TRUE(fake::runUntilIdle());
     passTurn(fake::kClient);
@@ -83,8 +73,7 @@ TEST_F(Flow, BluePassInOnePlayerBringsTheComputer)
     EXPECT_EQ(game.turn, SIDE_BLUE);
 }
 
-TEST_F(Flow, SwitchingToOnePlayerWhileRedIsToMoveBringsTheComputerAtTheNextPaint)
-{
+TEST_F(Flow, SwitchingToOnePlayerWhileRedIsToMoveBringsTheComputerAtTheNextPaint) {
     fake::createGame(2, 0, 1);
     ASSERT_TRUE(fake::runUntilIdle());
     EXPECT_EQ(fake::count(Kind::Post, WM_USER), 0);
@@ -102,8 +91,7 @@ struct NoticeCase {
 
 // However often the window is repainted while the notice is up, one pass opens one notice, the
 // turn goes to Blue, and the next Blue move is answered once.
-TEST_F(Flow, ComputerPassOpensOneNotice)
-{
+TEST_F(Flow, ComputerPassOpensOneNotice) {
     const NoticeCase cases[] = {
         {"plain dialog", {3, false, false, nullptr}},
         {"repaints its owner on opening", {3, true, false, nullptr}},
@@ -131,8 +119,7 @@ TEST_F(Flow, ComputerPassOpensOneNotice)
         // After the notice: repaintAll and a full repaint.
         size_t closed = 0;
         for (size_t i = 0; i < fake::calls.size(); i++)
-            if (fake::calls[i].kind == Kind::DialogClosed)
-                closed = i;
+            if (fake::calls[i].kind == Kind::DialogClosed) closed = i;
         bool fullPaintAfter = false;
         for (size_t i = closed; i < fake::calls.size(); i++)
             if (fake::calls[i].kind == Kind::Paint && fake::calls[i].children)
@@ -153,16 +140,14 @@ TEST_F(Flow, ComputerPassOpensOneNotice)
     }
 }
 
-TEST_F(Flow, NoticeWaitsForPaintsAndRequestsToBeHandledMeanwhile)
-{
+TEST_F(Flow, NoticeWaitsForPaintsAndRequestsToBeHandledMeanwhile) {
     redStuckGame();
     fake::dialogScript = {6, true, true, nullptr};
     ASSERT_TRUE(fake::runUntilIdle());
     int paintsDuringNotice = 0;
     int requestsDuringNotice = 0;
     for (const fake::Call& call : fake::calls) {
-        if (call.depth == 1 && call.kind == Kind::Paint)
-            paintsDuringNotice++;
+        if (call.depth == 1 && call.kind == Kind::Paint) paintsDuringNotice++;
         if (call.depth == 1 && call.kind == Kind::Dispatch && call.value == WM_USER)
             requestsDuringNotice++;
     }
@@ -171,8 +156,7 @@ TEST_F(Flow, NoticeWaitsForPaintsAndRequestsToBeHandledMeanwhile)
     EXPECT_EQ(fake::count(Kind::DialogOpened), 1);
 }
 
-TEST_F(Flow, ResultDialogFollowsTheCounts)
-{
+TEST_F(Flow, ResultDialogFollowsTheCounts) {
     for (int16_t players : {int16_t(1), int16_t(2)})
         for (const ResultCase& c : RESULT_CASES) {
             SCOPED_TRACE(testing::Message() << c.name << ", players " << players);
@@ -189,10 +173,10 @@ TEST_F(Flow, ResultDialogFollowsTheCounts)
         }
 }
 
-TEST_F(Flow, ResultComesBackAtLaterPaintsUntilANewGame)
-{
+TEST_F(Flow, ResultComesBackAtLaterPaintsUntilANewGame) {
     fake::createGame(2, 0, 0);
-    fake::setPosition({"B......", ".......", ".......", ".......", ".......", ".......", "......."});
+    fake::setPosition(
+        {"B......", ".......", ".......", ".......", ".......", ".......", "......."});
     ASSERT_TRUE(fake::runUntilIdle());
     EXPECT_EQ(fake::count(Kind::DialogOpened, IDD_BLUE_WINS), 1);
     WinInvalidateRect(fake::kClient, NULL, TRUE);
@@ -213,20 +197,20 @@ TEST_F(Flow, ResultComesBackAtLaterPaintsUntilANewGame)
     EXPECT_EQ(fake::count(Kind::DialogOpened), 3) << "the new game opens no result";
 }
 
-TEST_F(Flow, ResultQuitButtonEndsTheProgram)
-{
+TEST_F(Flow, ResultQuitButtonEndsTheProgram) {
     fake::createGame(1, 0, 0);
-    fake::setPosition({"R......", ".......", ".......", ".......", ".......", ".......", "......."});
+    fake::setPosition(
+        {"R......", ".......", ".......", ".......", ".......", ".......", "......."});
     fake::dialogScript.action = [](ULONG) { WinPostMsg(fake::kClient, WM_COMMAND, IDM_QUIT, 0); };
     ASSERT_TRUE(fake::runUntilIdle());
     EXPECT_EQ(fake::dialogsOpened(), std::vector<ULONG>{IDD_RED_WINS});
     EXPECT_TRUE(fake::quitRequested);
 }
 
-TEST_F(Flow, LastPieceCapturedEndsTheGameAtTheNextPaint)
-{
+TEST_F(Flow, LastPieceCapturedEndsTheGameAtTheNextPaint) {
     fake::createGame(2, 0, 0);
-    fake::setPosition({"B......", ".R.....", ".......", ".......", ".......", ".......", "......B"});
+    fake::setPosition(
+        {"B......", ".R.....", ".......", ".......", ".......", ".......", "......B"});
     game.turn = SIDE_BLUE;
     ASSERT_TRUE(fake::runUntilIdle());
     ASSERT_EQ(fake::count(Kind::DialogOpened), 0);
@@ -239,8 +223,7 @@ TEST_F(Flow, LastPieceCapturedEndsTheGameAtTheNextPaint)
 }
 
 // The invariants every step of a game keeps.
-void checkInvariants()
-{
+void checkInvariants() {
     ASSERT_EQ(game.blueCount, fake::cellsOf(SIDE_BLUE));
     ASSERT_EQ(game.redCount, fake::cellsOf(SIDE_RED));
     if (game.selectionActive == 1) {
@@ -255,19 +238,15 @@ struct GameRecord {
 
 GameRecord* recording = nullptr;
 
-ULONG resultByCounts()
-{
-    if (game.blueCount > game.redCount)
-        return IDD_BLUE_WINS;
-    if (game.blueCount == game.redCount)
-        return IDD_NOBODY_WINS;
+ULONG resultByCounts() {
+    if (game.blueCount > game.redCount) return IDD_BLUE_WINS;
+    if (game.blueCount == game.redCount) return IDD_NOBODY_WINS;
     return IDD_RED_WINS;
 }
 
 // Plays one human move for the side to move with random legal clicks, some of them
 // mistakes that must change nothing; passes when the side has no move.
-void humanTurn(std::mt19937& random)
-{
+void humanTurn(std::mt19937& random) {
     Side mover = game.turn;
     std::vector<fake::Candidate> moves = fake::legalMoves(mover);
     if (moves.empty()) {
@@ -277,8 +256,7 @@ void humanTurn(std::mt19937& random)
     // A stray click on an opponent piece first, which must neither select nor move.
     for (int16_t x = 0; x < 7; x++)
         for (int16_t y = 0; y < 7; y++)
-            if (board[x][y].owner != SIDE_NONE && board[x][y].owner != mover &&
-                random() % 8 == 0) {
+            if (board[x][y].owner != SIDE_NONE && board[x][y].owner != mover && random() % 8 == 0) {
                 int16_t blue = game.blueCount;
                 onBoardClick(fake::kClient, x, y);
                 ASSERT_EQ(game.selectionActive, 0);
@@ -294,8 +272,7 @@ void humanTurn(std::mt19937& random)
     ASSERT_EQ(game.selectionActive, 0);
 }
 
-void playToTheEnd(std::mt19937& random, int moveLimit)
-{
+void playToTheEnd(std::mt19937& random, int moveLimit) {
     GameRecord record;
     recording = &record;
     fake::afterEachStep = checkInvariants;
@@ -309,8 +286,7 @@ void playToTheEnd(std::mt19937& random, int moveLimit)
     int moves = 0;
     while (record.results.empty() && moves++ < moveLimit) {
         humanTurn(random);
-        if (testing::Test::HasFatalFailure())
-            return;
+        if (testing::Test::HasFatalFailure()) return;
         checkInvariants();
         ASSERT_TRUE(fake::runUntilIdle());
     }
@@ -322,8 +298,7 @@ void playToTheEnd(std::mt19937& random, int moveLimit)
     EXPECT_EQ(fake::maxDialogDepth(), 1);
 }
 
-TEST_F(Flow, TwoPlayerGamesPlayToTheirResult)
-{
+TEST_F(Flow, TwoPlayerGamesPlayToTheirResult) {
     for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         fake::reset();
@@ -340,8 +315,7 @@ struct StrengthCase {
     int16_t redMovesFirst;
 };
 
-TEST_F(Flow, OnePlayerGamesAtEachStrengthPlayToTheirResult)
-{
+TEST_F(Flow, OnePlayerGamesAtEachStrengthPlayToTheirResult) {
     // The deeper strengths start from a crowded board so that their searches stay short.
     const std::vector<std::string> crowded = {
         "BBRR.RR", "BRRB.BR", "RB.BRRB", "BRRBB.R", "R.BRRBB", "BBR.RBR", "RRBBRR.",
@@ -354,8 +328,7 @@ TEST_F(Flow, OnePlayerGamesAtEachStrengthPlayToTheirResult)
         SCOPED_TRACE(testing::Message() << "level " << c.level);
         fake::reset();
         fake::createGame(1, c.level, c.redMovesFirst);
-        if (!c.start.empty())
-            fake::setPosition(c.start);
+        if (!c.start.empty()) fake::setPosition(c.start);
         std::mt19937 random(seed++);
         playToTheEnd(random, 400);
         EXPECT_GT(fake::count(Kind::Dispatch, WM_USER), 0);

@@ -28,13 +28,11 @@ struct Transition {
     int computerRequests; // WM_USER posted
 };
 
-void prepare(const Transition& t)
-{
+void prepare(const Transition& t) {
     fake::reset();
     resetBoard();
     for (auto& column : board)
-        for (Cell& cell : column)
-            cell.dirty = 0;
+        for (Cell& cell : column) cell.dirty = 0;
     game.playerCount = t.players;
     game.redMovesFirst = t.redMovesFirst;
     game.turn = t.turn;
@@ -45,8 +43,7 @@ void prepare(const Transition& t)
     fake::calls.clear();
 }
 
-void fire(const Transition& t)
-{
+void fire(const Transition& t) {
     switch (t.event) {
     case Event::Click:
         onBoardClick(fake::kClient, t.x, t.y);
@@ -71,42 +68,41 @@ constexpr Side R = SIDE_RED;
 
 const Transition kTransitions[] = {
     // name                         pl turn sel      rf event               x  y   turn' sel' b  r  rep  posts
-    {"new game, Blue first",         2, R, 6, 0,     0, Event::NewGame,     0, 0,  B,    0,   2, 2, true,  0},
-    {"new game, Red first",          1, B, 0, 0,     1, Event::NewGame,     0, 0,  R,    0,   2, 2, true,  0},
-    {"select own piece",             2, B, -1, -1,   0, Event::Click,       0, 0,  B,    1,   2, 2, true,  0},
-    {"Red selects own piece",        2, R, -1, -1,   0, Event::Click,       0, 6,  R,    1,   2, 2, true,  0},
-    {"click empty, nothing selected",2, B, -1, -1,   0, Event::Click,       3, 3,  B,    0,   2, 2, false, 0},
-    {"click opponent, nothing sel.", 2, B, -1, -1,   0, Event::Click,       6, 0,  B,    0,   2, 2, false, 0},
-    {"deselect",                     2, B, 0, 0,     0, Event::Click,       0, 0,  B,    0,   2, 2, true,  0},
-    {"clone",                        2, B, 0, 0,     0, Event::Click,       1, 1,  R,    0,   3, 2, true,  0},
-    {"clone sideways",               2, B, 0, 0,     0, Event::Click,       1, 0,  R,    0,   3, 2, true,  0},
-    {"jump diagonal",                2, B, 0, 0,     0, Event::Click,       2, 2,  R,    0,   2, 2, true,  0},
-    {"jump knight-like",             2, B, 0, 0,     0, Event::Click,       2, 1,  R,    0,   2, 2, true,  0},
-    {"jump straight",                2, B, 0, 0,     0, Event::Click,       0, 2,  R,    0,   2, 2, true,  0},
-    {"too far",                      2, B, 0, 0,     0, Event::Click,       3, 0,  B,    1,   2, 2, false, 0},
-    {"too far diagonal",             2, B, 0, 0,     0, Event::Click,       3, 3,  B,    1,   2, 2, false, 0},
-    {"another own piece",            2, B, 0, 0,     0, Event::Click,       6, 6,  B,    1,   2, 2, false, 0},
-    {"opponent's piece",             2, B, 0, 0,     0, Event::Click,       6, 0,  B,    1,   2, 2, false, 0},
-    {"Red clones",                   2, R, 6, 0,     0, Event::Click,       5, 1,  B,    0,   2, 3, true,  0},
-    {"Red jumps",                    2, R, 6, 0,     0, Event::Click,       4, 2,  B,    0,   2, 2, true,  0},
-    {"Red click acts in 1-player",   1, R, 6, 0,     0, Event::Click,       6, 1,  B,    0,   2, 3, true,  0},
-    {"pass, two players, Blue",      2, B, 0, 0,     0, Event::Pass,        0, 0,  R,    0,   2, 2, true,  0},
-    {"pass, two players, Red",       2, R, -1, -1,   0, Event::Pass,        0, 0,  B,    0,   2, 2, true,  0},
-    {"pass, one player, Blue",       1, B, -1, -1,   0, Event::Pass,        0, 0,  R,    0,   2, 2, true,  0},
-    {"pass, one player, Red",        1, R, 6, 0,     0, Event::Pass,        0, 0,  R,    1,   2, 2, false, 0},
-    {"pass, no players",             0, B, -1, -1,   0, Event::Pass,        0, 0,  B,    0,   2, 2, false, 0},
-    {"pass, three players",          3, R, -1, -1,   0, Event::Pass,        0, 0,  R,    0,   2, 2, false, 0},
-    {"paint, computer to move",      1, R, -1, -1,   0, Event::Paint,       0, 0,  R,    0,   2, 2, false, 1},
-    {"paint, Blue to move",          1, B, -1, -1,   0, Event::Paint,       0, 0,  B,    0,   2, 2, false, 0},
-    {"paint, two players",           2, R, -1, -1,   0, Event::Paint,       0, 0,  R,    0,   2, 2, false, 0},
-    {"paint, three players",         3, R, -1, -1,   0, Event::Paint,       0, 0,  R,    0,   2, 2, false, 0},
-    {"computer moves",               1, R, -1, -1,   0, Event::ComputerRequest, 0, 0, B,  0,   2, 3, true,  0},
+    {"new game, Blue first", 2, R, 6, 0, 0, Event::NewGame, 0, 0, B, 0, 2, 2, true, 0},
+    {"new game, Red first", 1, B, 0, 0, 1, Event::NewGame, 0, 0, R, 0, 2, 2, true, 0},
+    {"select own piece", 2, B, -1, -1, 0, Event::Click, 0, 0, B, 1, 2, 2, true, 0},
+    {"Red selects own piece", 2, R, -1, -1, 0, Event::Click, 0, 6, R, 1, 2, 2, true, 0},
+    {"click empty, nothing selected", 2, B, -1, -1, 0, Event::Click, 3, 3, B, 0, 2, 2, false, 0},
+    {"click opponent, nothing sel.", 2, B, -1, -1, 0, Event::Click, 6, 0, B, 0, 2, 2, false, 0},
+    {"deselect", 2, B, 0, 0, 0, Event::Click, 0, 0, B, 0, 2, 2, true, 0},
+    {"clone", 2, B, 0, 0, 0, Event::Click, 1, 1, R, 0, 3, 2, true, 0},
+    {"clone sideways", 2, B, 0, 0, 0, Event::Click, 1, 0, R, 0, 3, 2, true, 0},
+    {"jump diagonal", 2, B, 0, 0, 0, Event::Click, 2, 2, R, 0, 2, 2, true, 0},
+    {"jump knight-like", 2, B, 0, 0, 0, Event::Click, 2, 1, R, 0, 2, 2, true, 0},
+    {"jump straight", 2, B, 0, 0, 0, Event::Click, 0, 2, R, 0, 2, 2, true, 0},
+    {"too far", 2, B, 0, 0, 0, Event::Click, 3, 0, B, 1, 2, 2, false, 0},
+    {"too far diagonal", 2, B, 0, 0, 0, Event::Click, 3, 3, B, 1, 2, 2, false, 0},
+    {"another own piece", 2, B, 0, 0, 0, Event::Click, 6, 6, B, 1, 2, 2, false, 0},
+    {"opponent's piece", 2, B, 0, 0, 0, Event::Click, 6, 0, B, 1, 2, 2, false, 0},
+    {"Red clones", 2, R, 6, 0, 0, Event::Click, 5, 1, B, 0, 2, 3, true, 0},
+    {"Red jumps", 2, R, 6, 0, 0, Event::Click, 4, 2, B, 0, 2, 2, true, 0},
+    {"Red click acts in 1-player", 1, R, 6, 0, 0, Event::Click, 6, 1, B, 0, 2, 3, true, 0},
+    {"pass, two players, Blue", 2, B, 0, 0, 0, Event::Pass, 0, 0, R, 0, 2, 2, true, 0},
+    {"pass, two players, Red", 2, R, -1, -1, 0, Event::Pass, 0, 0, B, 0, 2, 2, true, 0},
+    {"pass, one player, Blue", 1, B, -1, -1, 0, Event::Pass, 0, 0, R, 0, 2, 2, true, 0},
+    {"pass, one player, Red", 1, R, 6, 0, 0, Event::Pass, 0, 0, R, 1, 2, 2, false, 0},
+    {"pass, no players", 0, B, -1, -1, 0, Event::Pass, 0, 0, B, 0, 2, 2, false, 0},
+    {"pass, three players", 3, R, -1, -1, 0, Event::Pass, 0, 0, R, 0, 2, 2, false, 0},
+    {"paint, computer to move", 1, R, -1, -1, 0, Event::Paint, 0, 0, R, 0, 2, 2, false, 1},
+    {"paint, Blue to move", 1, B, -1, -1, 0, Event::Paint, 0, 0, B, 0, 2, 2, false, 0},
+    {"paint, two players", 2, R, -1, -1, 0, Event::Paint, 0, 0, R, 0, 2, 2, false, 0},
+    {"paint, three players", 3, R, -1, -1, 0, Event::Paint, 0, 0, R, 0, 2, 2, false, 0},
+    {"computer moves", 1, R, -1, -1, 0, Event::ComputerRequest, 0, 0, B, 0, 2, 3, true, 0},
     // A request that finds Blue to move is stale: the computer does not play out of turn.
-    {"stale computer request",       1, B, 0, 0,     0, Event::ComputerRequest, 0, 0, B,  1,   2, 2, false, 0},
+    {"stale computer request", 1, B, 0, 0, 0, Event::ComputerRequest, 0, 0, B, 1, 2, 2, false, 0},
 };
 
-TEST(TurnTransitions, Table)
-{
+TEST(TurnTransitions, Table) {
     for (const Transition& t : kTransitions) {
         SCOPED_TRACE(t.name);
         prepare(t);
@@ -140,8 +136,7 @@ TEST(TurnTransitions, Table)
 
 class TurnController : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         fake::reset();
         fake::createGame(2, 0, 0);
         ASSERT_TRUE(fake::runUntilIdle());
@@ -150,8 +145,7 @@ protected:
     static void click(int16_t x, int16_t y) { onBoardClick(fake::kClient, x, y); }
 };
 
-TEST_F(TurnController, WorkedCloneAndJumpFromTheStart)
-{
+TEST_F(TurnController, WorkedCloneAndJumpFromTheStart) {
     click(0, 0);
     click(1, 1);
     EXPECT_EQ(board[1][1].owner, SIDE_BLUE);
@@ -168,8 +162,7 @@ TEST_F(TurnController, WorkedCloneAndJumpFromTheStart)
     EXPECT_EQ(game.blueCount, 2);
 }
 
-TEST_F(TurnController, EveryClickIsRemembered)
-{
+TEST_F(TurnController, EveryClickIsRemembered) {
     const int16_t cells[][2] = {{3, 4}, {0, 0}, {6, 6}, {5, 1}};
     for (auto& cell : cells) {
         click(cell[0], cell[1]);
@@ -182,8 +175,7 @@ TEST_F(TurnController, EveryClickIsRemembered)
     EXPECT_EQ(game.clickY, 5);
 }
 
-TEST_F(TurnController, ClickWithNoSideToMoveDoesNothing)
-{
+TEST_F(TurnController, ClickWithNoSideToMoveDoesNothing) {
     for (Side turn : {SIDE_NONE, Side(3), Side(-1)}) {
         fake::calls.clear();
         game.turn = turn;
@@ -195,8 +187,7 @@ TEST_F(TurnController, ClickWithNoSideToMoveDoesNothing)
     }
 }
 
-TEST_F(TurnController, SelectionRequestsARepaintButLeavesTheCellClean)
-{
+TEST_F(TurnController, SelectionRequestsARepaintButLeavesTheCellClean) {
     click(6, 6);
     EXPECT_EQ(game.selX, 6);
     EXPECT_EQ(game.selY, 6);
@@ -205,8 +196,7 @@ TEST_F(TurnController, SelectionRequestsARepaintButLeavesTheCellClean)
     EXPECT_EQ(fake::calls[0].children, TRUE);
 }
 
-TEST_F(TurnController, DeselectRedrawsTheCell)
-{
+TEST_F(TurnController, DeselectRedrawsTheCell) {
     click(0, 0);
     click(0, 0);
     EXPECT_EQ(game.selectionActive, 0);
@@ -214,8 +204,7 @@ TEST_F(TurnController, DeselectRedrawsTheCell)
     EXPECT_EQ(board[0][0].dirty, 1);
 }
 
-TEST_F(TurnController, ClickOnTheLastSelectionWithNothingSelectedRedrawsIt)
-{
+TEST_F(TurnController, ClickOnTheLastSelectionWithNothingSelectedRedrawsIt) {
     // Select (0, 0) and move it away by a jump: (selX, selY) still names the empty source.
     click(0, 0);
     click(2, 0);
@@ -230,8 +219,7 @@ TEST_F(TurnController, ClickOnTheLastSelectionWithNothingSelectedRedrawsIt)
     EXPECT_EQ(fake::count(fake::Kind::Invalidate), 1);
 }
 
-TEST_F(TurnController, SelectionStaysOnItsPieceUntilDeselected)
-{
+TEST_F(TurnController, SelectionStaysOnItsPieceUntilDeselected) {
     click(0, 0);
     click(6, 6); // another own piece: no change of selection
     EXPECT_EQ(game.selX, 0);
@@ -246,8 +234,7 @@ TEST_F(TurnController, SelectionStaysOnItsPieceUntilDeselected)
     EXPECT_EQ(game.selY, 6);
 }
 
-TEST_F(TurnController, OccupiedDestinationNeverMovesAPiece)
-{
+TEST_F(TurnController, OccupiedDestinationNeverMovesAPiece) {
     fake::setPosition({
         "BR.....",
         "RR.....",
@@ -268,8 +255,7 @@ TEST_F(TurnController, OccupiedDestinationNeverMovesAPiece)
     }
 }
 
-TEST_F(TurnController, CloneRedrawsTheSourceWithoutItsSelectionPicture)
-{
+TEST_F(TurnController, CloneRedrawsTheSourceWithoutItsSelectionPicture) {
     click(6, 6);
     click(5, 5);
     EXPECT_EQ(board[6][6].dirty, 1);
@@ -277,8 +263,7 @@ TEST_F(TurnController, CloneRedrawsTheSourceWithoutItsSelectionPicture)
     EXPECT_EQ(game.selectionShown, 0);
 }
 
-TEST_F(TurnController, PassWithASelectionRemovesItsPicture)
-{
+TEST_F(TurnController, PassWithASelectionRemovesItsPicture) {
     click(6, 6);
     passTurn(fake::kClient);
     EXPECT_EQ(board[6][6].dirty, 1);
@@ -292,8 +277,7 @@ TEST_F(TurnController, PassWithASelectionRemovesItsPicture)
     EXPECT_EQ(game.turn, SIDE_BLUE);
 }
 
-TEST_F(TurnController, PassWorksWithoutAnyMoveLeftAndWithMovesLeft)
-{
+TEST_F(TurnController, PassWorksWithoutAnyMoveLeftAndWithMovesLeft) {
     // Blue has no legal move here: every cell within reach of its piece is taken.
     fake::setPosition({
         "BRR....",
@@ -313,8 +297,7 @@ TEST_F(TurnController, PassWorksWithoutAnyMoveLeftAndWithMovesLeft)
     EXPECT_EQ(game.turn, SIDE_BLUE);
 }
 
-TEST_F(TurnController, NewGameInTheMiddleOfAGameKeepsTheSettings)
-{
+TEST_F(TurnController, NewGameInTheMiddleOfAGameKeepsTheSettings) {
     click(0, 0);
     click(1, 1);
     click(6, 0);
@@ -325,8 +308,7 @@ TEST_F(TurnController, NewGameInTheMiddleOfAGameKeepsTheSettings)
     startNewGame(fake::kClient);
     int dirty = 0;
     for (auto& column : board)
-        for (Cell& cell : column)
-            dirty += cell.dirty == 1;
+        for (Cell& cell : column) dirty += cell.dirty == 1;
     EXPECT_EQ(dirty, 49);
     EXPECT_EQ(game.turn, SIDE_RED);
     EXPECT_EQ(game.selectionActive, 0);
@@ -337,8 +319,7 @@ TEST_F(TurnController, NewGameInTheMiddleOfAGameKeepsTheSettings)
     EXPECT_EQ(board[1][1].owner, SIDE_NONE);
 }
 
-TEST_F(TurnController, ClickBeforeTheComputerRequestActsForRed)
-{
+TEST_F(TurnController, ClickBeforeTheComputerRequestActsForRed) {
     game.playerCount = 1;
     click(0, 0);
     click(1, 1); // Blue clones; Red is to move, the request is not yet posted
@@ -353,8 +334,7 @@ TEST_F(TurnController, ClickBeforeTheComputerRequestActsForRed)
 }
 
 // The request searches the display board for Red at the strength's depth and plays the result.
-TEST(ComputerTurn, PlaysTheSearchResultAtEachStrength)
-{
+TEST(ComputerTurn, PlaysTheSearchResultAtEachStrength) {
     for (int16_t level = 0; level <= 3; level++) {
         SCOPED_TRACE(testing::Message() << "level " << level);
         fake::reset();
@@ -382,8 +362,7 @@ TEST(ComputerTurn, PlaysTheSearchResultAtEachStrength)
     }
 }
 
-TEST(ComputerTurn, BeginnerFromTheStartClonesToTheDrawnCell)
-{
+TEST(ComputerTurn, BeginnerFromTheStartClonesToTheDrawnCell) {
     fake::reset();
     fake::createGame(1, 0, 1);
     playComputerTurn(fake::kClient);
@@ -395,8 +374,7 @@ TEST(ComputerTurn, BeginnerFromTheStartClonesToTheDrawnCell)
     EXPECT_EQ(game.turn, SIDE_BLUE);
 }
 
-TEST(ComputerTurn, JumpLiftsTheRedSource)
-{
+TEST(ComputerTurn, JumpLiftsTheRedSource) {
     // Red's only piece can reach only (2, 2), two cells away.
     fake::reset();
     fake::setPosition({

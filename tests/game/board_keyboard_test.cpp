@@ -25,7 +25,8 @@ protected:
         std::vector<std::string> cells;
         for (int x = 0; x < 7; x++)
             for (int y = 0; y < 7; y++)
-                if (ringSides(x, y) > 0) cells.push_back(std::to_string(x) + "," + std::to_string(y));
+                if (ringSides(x, y) > 0)
+                    cells.push_back(std::to_string(x) + "," + std::to_string(y));
         return cells;
     }
     std::vector<uint32_t> clientPicture() const {
@@ -50,8 +51,10 @@ TEST_F(BoardKeyboardTest, ArrowsShowTheCursorFirstThenMoveItUpToTheEdges) {
         {"left and up stop at the top-left edges", {VK_LEFT, VK_UP, VK_LEFT}, 0, 0},
         {"right and down move it", {VK_RIGHT, VK_RIGHT, VK_DOWN}, 2, 1},
         {"right stops at the right edge", {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT}, 6, 1},
-        {"down stops at the bottom edge", {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN},
-         6, 6},
+        {"down stops at the bottom edge",
+         {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN},
+         6,
+         6},
         {"and back", {VK_LEFT, VK_UP}, 5, 5},
     };
     presetSettings(2);
@@ -68,8 +71,8 @@ TEST_F(BoardKeyboardTest, ArrowsShowTheCursorFirstThenMoveItUpToTheEdges) {
             EXPECT_EQ(boardCursor.y, c.y);
             // Drawn on its cell only: the cells it left are drawn again without it.
             EXPECT_TRUE(ringOn(c.x, c.y));
-            EXPECT_EQ(ringCells(), std::vector<std::string>{std::to_string(c.x) + "," +
-                                                            std::to_string(c.y)});
+            EXPECT_EQ(ringCells(),
+                      std::vector<std::string>{std::to_string(c.x) + "," + std::to_string(c.y)});
             EXPECT_EQ(game.selectionActive, 0);
         });
     }

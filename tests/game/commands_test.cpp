@@ -35,8 +35,8 @@ TEST_F(CommandsTest, BluesMoveIsFollowedByExactlyOneComputerMove) {
             for (int y = 0; y < 7; y++) {
                 const bool startCorner = (x == 6 && y == 0) || (x == 0 && y == 6);
                 if (startCorner && board[x][y].owner == SIDE_NONE) vacated++;
-                const bool blueBefore = (x == 0 && y == 0) || (x == 6 && y == 6) ||
-                                        (x == 1 && y == 1);
+                const bool blueBefore =
+                    (x == 0 && y == 0) || (x == 6 && y == 6) || (x == 1 && y == 1);
                 if (!startCorner && !blueBefore && board[x][y].owner == SIDE_RED) placed++;
             }
         }

@@ -73,10 +73,14 @@ struct NamedTemplate {
 
 TEST(DialogTexts, EveryOneLineStaticShowsItsTextWhole) {
     const NamedTemplate templates[] = {
-        {IDD_INSTRUCTIONS, &instructionsDialog}, {IDD_OPTIONS, &optionsDialog},
-        {IDD_RED_WINS, &redWinsDialog},           {IDD_NOBODY_WINS, &nobodyWinsDialog},
-        {IDD_COMPUTER_PASSES, &computerPassesDialog}, {IDD_BLUE_WINS, &blueWinsDialog},
-        {IDD_SPLASH, &splashDialog},              {IDD_WARNING, &warningDialog},
+        {IDD_INSTRUCTIONS, &instructionsDialog},
+        {IDD_OPTIONS, &optionsDialog},
+        {IDD_RED_WINS, &redWinsDialog},
+        {IDD_NOBODY_WINS, &nobodyWinsDialog},
+        {IDD_COMPUTER_PASSES, &computerPassesDialog},
+        {IDD_BLUE_WINS, &blueWinsDialog},
+        {IDD_SPLASH, &splashDialog},
+        {IDD_WARNING, &warningDialog},
         {IDD_ABOUT, &aboutDialog},
     };
     pm::HeadlessDriver driver;
@@ -85,8 +89,8 @@ TEST(DialogTexts, EveryOneLineStaticShowsItsTextWhole) {
         HAB hab = WinInitialize(0);
         HMQ queue = WinCreateMsgQueue(hab, 0);
         for (const NamedTemplate& t : templates) {
-            HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, NULLHANDLE, t.id,
-                                     nullptr);
+            HWND dialog =
+                WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, NULLHANDLE, t.id, nullptr);
             EXPECT_NE(dialog, NULLHANDLE) << "template " << t.id;
             WinShowWindow(dialog, TRUE);
             WinUpdateWindow(dialog);
@@ -102,8 +106,9 @@ TEST(DialogTexts, EveryOneLineStaticShowsItsTextWhole) {
                 }
                 RECTL box{};
                 WinQueryWindowRect(control, &box);
-                const Ink shown = cropInk(box.xRight, box.yTop,
-                                          [&](int x, int y) { return driver.pixel(control, x, y); });
+                const Ink shown = cropInk(box.xRight, box.yTop, [&](int x, int y) {
+                    return driver.pixel(control, x, y);
+                });
                 const Ink whole = freeInk(text, item.classStyle);
                 EXPECT_GT(whole.height, 0);
                 EXPECT_EQ(shown.width, whole.width);
@@ -147,8 +152,8 @@ TEST(DialogTexts, TheAboutBoxCaptionsStandCentredOverTheirNames) {
     driver.run([&]() -> int {
         HAB hab = WinInitialize(0);
         HMQ queue = WinCreateMsgQueue(hab, 0);
-        HWND about = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, NULLHANDLE, IDD_ABOUT,
-                                nullptr);
+        HWND about =
+            WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, NULLHANDLE, IDD_ABOUT, nullptr);
         WinShowWindow(about, TRUE);
         WinUpdateWindow(about);
         for (const Block& block : blocks) {

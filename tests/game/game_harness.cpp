@@ -12,12 +12,18 @@
 
 const char* lookName(CellLook look) {
     switch (look) {
-    case CellLook::Empty: return "empty";
-    case CellLook::Blue: return "blue";
-    case CellLook::Red: return "red";
-    case CellLook::BlueMark: return "blue-mark";
-    case CellLook::RedMark: return "red-mark";
-    default: return "other";
+    case CellLook::Empty:
+        return "empty";
+    case CellLook::Blue:
+        return "blue";
+    case CellLook::Red:
+        return "red";
+    case CellLook::BlueMark:
+        return "blue-mark";
+    case CellLook::RedMark:
+        return "red-mark";
+    default:
+        return "other";
     }
 }
 
@@ -167,8 +173,8 @@ void GameTest::expectPanelText(double factor, const char* text, LONG colour) con
             const uint32_t want = expected.at(x, height - 1 - y);
             const uint32_t have = driver().pixel(client(), x, y);
             if (want != have && mismatches++ < 3)
-                ADD_FAILURE() << "\"" << text << "\" differs at (" << x << ", " << y << "): "
-                              << std::hex << have << " instead of " << want;
+                ADD_FAILURE() << "\"" << text << "\" differs at (" << x << ", " << y
+                              << "): " << std::hex << have << " instead of " << want;
         }
     }
     EXPECT_EQ(mismatches, 0) << "text \"" << text << "\"";

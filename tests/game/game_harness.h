@@ -18,13 +18,13 @@
 #include <vector>
 
 // Colours of the board pictures at the probe points the tests use.
-#define TILE_FACE 0xA0A0A4u       // middle of an empty tile
-#define TILE_LIGHT_EDGE 0xC0C0C0u // top-left corner of a tile
-#define TILE_DARK_EDGE 0x808080u  // bottom-right corner of a tile
-#define BLUE_BALL 0x0000FFu       // middle of a Blue piece
-#define BLUE_GROUND 0xD5DBFFu     // corner of a Blue piece
-#define RED_DISC 0xFF4900u        // middle of a Red piece
-#define RED_GROUND 0xFFDBFFu      // corner of a Red piece
+#define TILE_FACE 0xA0A0A4u        // middle of an empty tile
+#define TILE_LIGHT_EDGE 0xC0C0C0u  // top-left corner of a tile
+#define TILE_DARK_EDGE 0x808080u   // bottom-right corner of a tile
+#define BLUE_BALL 0x0000FFu        // middle of a Blue piece
+#define BLUE_GROUND 0xD5DBFFu      // corner of a Blue piece
+#define RED_DISC 0xFF4900u         // middle of a Red piece
+#define RED_GROUND 0xFFDBFFu       // corner of a Red piece
 #define BLUE_MARK_GROUND 0xFF0000u // corner of the selection mark while Blue is to move
 #define RED_MARK_GROUND 0x0000FFu  // corner of the selection mark while Red is to move
 #define PANEL_GREY 0xCCCCCCu

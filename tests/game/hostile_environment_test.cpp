@@ -26,7 +26,7 @@ namespace {
 struct Outcome {
     bool exited = false; // ended by itself (not by a signal, not stopped by the guard)
     int status = -1;
-    std::string errors;  // what it wrote to standard error
+    std::string errors; // what it wrote to standard error
 };
 
 // The game executable beside this test program's folder.
@@ -40,8 +40,7 @@ fs::path gameExecutable() {
 // Runs the program in `directory` with this process's environment minus `removed` plus
 // `added`. A program that has not ended after a minute is stopped: that counts as a hang.
 Outcome runProgram(const fs::path& program, const fs::path& directory,
-                   const std::vector<std::string>& removed,
-                   const std::vector<std::string>& added) {
+                   const std::vector<std::string>& removed, const std::vector<std::string>& added) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; entry++) {
         const std::string text = *entry;
@@ -146,8 +145,8 @@ TEST_F(HostileEnvironmentTest, NoFontIsAClearErrorWithANonZeroStatus) {
     // by name, stands in for a display.
     const fs::path config = directory.parent_path() / (directory.filename().string() + ".conf");
     std::ofstream(config) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                             "<fontconfig><cachedir>" << (directory.string() + ".cache")
-                          << "</cachedir></fontconfig>\n";
+                             "<fontconfig><cachedir>"
+                          << (directory.string() + ".cache") << "</cachedir></fontconfig>\n";
     const Outcome outcome =
         runProgram(program, directory, {"DISPLAY", "WAYLAND_DISPLAY"},
                    {"SDL_VIDEODRIVER=offscreen", "FONTCONFIG_FILE=" + config.string()});

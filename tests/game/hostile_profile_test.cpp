@@ -150,35 +150,50 @@ TEST_F(HostileProfileTest, EveryOddFileStartsTheGameAndLosesNothing) {
          nullptr, nullptr, nullptr, "is not a profile (line 1"},
         {"binary with settings after it",
          [] { put(randomBytes(4096, 8) + "\n[Options]\nLevel=2\nNumber=1\n[Mine]\nk=v\n"); },
-         kDefaults, AfterWrite::Untouched,
-         nullptr, nullptr, nullptr, "is not a profile (line 1"},
+         kDefaults, AfterWrite::Untouched, nullptr, nullptr, nullptr, "is not a profile (line 1"},
         {"a file of another kind",
          [] { put("root:x:0:0:root:/root:/bin/bash\n[Options]\nLevel=3\n"); }, kDefaults,
-         AfterWrite::Untouched,
-         nullptr, nullptr, nullptr, "is not a profile (line 1"},
+         AfterWrite::Untouched, nullptr, nullptr, nullptr, "is not a profile (line 1"},
         {"CRLF line ends",
          [] {
              put("[Options]\r\nWho's first=1\r\nLevel=2\r\nNumber=1\r\n[Preferences]\r\n"
                  "Disable warning=1\r\n[Window]\r\nx=10\r\n");
          },
-         {1, 1, 2, 1}, AfterWrite::Written, "Window", "x", "10"},
+         {1, 1, 2, 1},
+         AfterWrite::Written,
+         "Window",
+         "x",
+         "10"},
         {"byte-order mark",
-         [] { put("\xEF\xBB\xBF[Options]\nLevel=3\n[Mine]\nkept=yes\n"); }, {0, 0, 3, 2},
-         AfterWrite::Written, "Mine", "kept", "yes"},
+         [] { put("\xEF\xBB\xBF[Options]\nLevel=3\n[Mine]\nkept=yes\n"); },
+         {0, 0, 3, 2},
+         AfterWrite::Written,
+         "Mine",
+         "kept",
+         "yes"},
         {"duplicate keys and applications",
          [] { put("[Options]\nLevel=1\nLevel=2\nNumber=1\n[Other]\na=b\n[Options]\nLevel=3\n"); },
-         {0, 0, 3, 1}, AfterWrite::Written, "Other", "a", "b"},
+         {0, 0, 3, 1},
+         AfterWrite::Written,
+         "Other",
+         "a",
+         "b"},
         // An empty value turns "Who's first" on and leaves "Level" as it was; a key line
         // without '=' is not a key, so "Number" takes its default.
         {"keys without values",
          [] { put("[Options]\nWho's first=\nLevel=\nNumber\n[Preferences]\nDisable warning\n"); },
-         {1, 0, 0, 2}, AfterWrite::Written},
+         {1, 0, 0, 2},
+         AfterWrite::Written},
         {"values of many characters",
          [] {
-             put("[Options]\nWho's first=0" + kLongValue + "\nLevel=3" + kLongValue +
-                 "\nNumber=1" + kLongValue + "\n[Mine]\nlong=" + kLongValue + "\n");
+             put("[Options]\nWho's first=0" + kLongValue + "\nLevel=3" + kLongValue + "\nNumber=1" +
+                 kLongValue + "\n[Mine]\nlong=" + kLongValue + "\n");
          },
-         {0, 0, 3, 1}, AfterWrite::Written, "Mine", "long", kLongValue.c_str()},
+         {0, 0, 3, 1},
+         AfterWrite::Written,
+         "Mine",
+         "long",
+         kLongValue.c_str()},
         // Near the size bound: every one of them is kept, and the game's keys are added.
         {"200,000 keys", [] { put(manyShortKeys(200000)); }, kDefaults, AfterWrite::Written,
          "Options", "ZZZ", ""},
@@ -192,17 +207,18 @@ TEST_F(HostileProfileTest, EveryOddFileStartsTheGameAndLosesNothing) {
              }
              put(huge);
          },
-         {0, 0, 3, 1}, AfterWrite::Untouched,
-         nullptr, nullptr, nullptr, "is larger than 1024 KiB"},
-        {"a directory", [] { fs::create_directory("zarp2.ini"); }, kDefaults,
+         {0, 0, 3, 1},
          AfterWrite::Untouched,
+         nullptr,
+         nullptr,
+         nullptr,
+         "is larger than 1024 KiB"},
+        {"a directory", [] { fs::create_directory("zarp2.ini"); }, kDefaults, AfterWrite::Untouched,
          nullptr, nullptr, nullptr, "is a folder; the settings are neither read nor saved"},
         {"a named pipe", [] { ASSERT_EQ(::mkfifo("zarp2.ini", 0644), 0); }, kDefaults,
-         AfterWrite::Untouched,
-         nullptr, nullptr, nullptr, "is a named pipe"},
-        {"a dangling link", [] { fs::create_symlink("gone/nowhere.ini", "zarp2.ini"); },
-         kDefaults, AfterWrite::Untouched,
-         nullptr, nullptr, nullptr, "is a link to a missing file"},
+         AfterWrite::Untouched, nullptr, nullptr, nullptr, "is a named pipe"},
+        {"a dangling link", [] { fs::create_symlink("gone/nowhere.ini", "zarp2.ini"); }, kDefaults,
+         AfterWrite::Untouched, nullptr, nullptr, nullptr, "is a link to a missing file"},
     };
     for (const ProfileCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,7 +243,8 @@ TEST_F(HostileProfileTest, EveryOddFileStartsTheGameAndLosesNothing) {
                 PrfQueryProfileString(profile, c.keptApplication, c.keptKey, "<missing>",
                                       buffer.data(), (ULONG)buffer.size());
                 PrfCloseProfile(profile);
-                EXPECT_EQ(std::string(buffer.c_str()), c.keptValue) << "a key the game does not know";
+                EXPECT_EQ(std::string(buffer.c_str()), c.keptValue)
+                    << "a key the game does not know";
             }
             EXPECT_TRUE(reported.empty()) << reported.front();
         } else {

@@ -22,7 +22,9 @@ protected:
     // The Player Options dialog switches to one player, and the computer takes Red over.
     void switchToOnePlayer() {
         then([this] { driver().typeChar('o', KC_ALT); });
-        then([this] { driver().clickControl(driver().findWindow("Player Options"), IDC_ONE_PLAYER); });
+        then([this] {
+            driver().clickControl(driver().findWindow("Player Options"), IDC_ONE_PLAYER);
+        });
         then([this] { driver().clickControl(driver().findWindow("Player Options"), DID_OK); });
     }
     // Every cell on the screen shows its piece, none of them the selection mark.

@@ -105,19 +105,19 @@ std::vector<HWND> MonkeyPlayer::shownTopLevels() const {
 
 void MonkeyPlayer::log(const std::string& action) {
     std::string line = "event " + std::to_string(done_) + ": " + action;
-    if (trace_) std::fprintf(stderr, "monkey seed %llu %s\n", (unsigned long long)seed_, line.c_str());
+    if (trace_)
+        std::fprintf(stderr, "monkey seed %llu %s\n", (unsigned long long)seed_, line.c_str());
     recent_.push_back(std::move(line));
     if (recent_.size() > 25) recent_.pop_front();
 }
 
 std::string MonkeyPlayer::describeGame() {
-    std::string text = "turn " + std::to_string(game.turn) + ", players " +
-                       std::to_string(game.playerCount) + ", level " + std::to_string(game.level) +
-                       ", counts " + std::to_string(game.blueCount) + "/" +
-                       std::to_string(game.redCount) + ", selection active " +
-                       std::to_string(game.selectionActive) + " shown " +
-                       std::to_string(game.selectionShown) + " at " + std::to_string(game.selX) +
-                       "," + std::to_string(game.selY) + "\nboard:\n";
+    std::string text =
+        "turn " + std::to_string(game.turn) + ", players " + std::to_string(game.playerCount) +
+        ", level " + std::to_string(game.level) + ", counts " + std::to_string(game.blueCount) +
+        "/" + std::to_string(game.redCount) + ", selection active " +
+        std::to_string(game.selectionActive) + " shown " + std::to_string(game.selectionShown) +
+        " at " + std::to_string(game.selX) + "," + std::to_string(game.selY) + "\nboard:\n";
     for (int y = 0; y < 7; y++) {
         text += "  ";
         for (int x = 0; x < 7; x++) text += ".BR?"[board[x][y].owner & 3];
@@ -279,43 +279,70 @@ void MonkeyPlayer::act() {
     const double r = std::uniform_real_distribution<double>(0, 1)(random_);
     if (playing_) {
         if (dialog) {
-            if (r < 0.55) clickDialogControl(dialog);
-            else if (r < 0.80) pressKey(true);
-            else if (r < 0.95) passTime();
-            else moveDialog(dialog);
+            if (r < 0.55)
+                clickDialogControl(dialog);
+            else if (r < 0.80)
+                pressKey(true);
+            else if (r < 0.95)
+                passTime();
+            else
+                moveDialog(dialog);
         } else if (game.clientWidth < 336 || game.clientHeight < 336) {
             // A player in earnest first makes the window big enough for the whole board.
             figures_->resizes++;
             log("resize frame to 548x394");
             driver_->resize(frame(), 548, 394);
         } else {
-            if (r < 0.90) clickBoard();
-            else if (r < 0.94) { log("F9"); driver_->key(VK_F9); }
-            else if (r < 0.97) passTime();
-            else pressKey(false);
+            if (r < 0.90)
+                clickBoard();
+            else if (r < 0.94) {
+                log("F9");
+                driver_->key(VK_F9);
+            } else if (r < 0.97)
+                passTime();
+            else
+                pressKey(false);
         }
         return;
     }
     if (dialog) {
-        if (r < 0.30) clickDialogControl(dialog);
-        else if (r < 0.50) pressKey(true);
-        else if (r < 0.60) clickAnywhere();
-        else if (r < 0.70) moveDialog(dialog);
-        else if (r < 0.80) passTime();
-        else if (r < 0.85) clickBoard();
-        else if (r < 0.90) resizeFrame();
-        else if (r < 0.95) changeFocus();
-        else if (r < 0.97) closeSomething();
-        else pressKey(true);
+        if (r < 0.30)
+            clickDialogControl(dialog);
+        else if (r < 0.50)
+            pressKey(true);
+        else if (r < 0.60)
+            clickAnywhere();
+        else if (r < 0.70)
+            moveDialog(dialog);
+        else if (r < 0.80)
+            passTime();
+        else if (r < 0.85)
+            clickBoard();
+        else if (r < 0.90)
+            resizeFrame();
+        else if (r < 0.95)
+            changeFocus();
+        else if (r < 0.97)
+            closeSomething();
+        else
+            pressKey(true);
     } else {
-        if (r < 0.35) clickBoard();
-        else if (r < 0.55) clickAnywhere();
-        else if (r < 0.80) pressKey(false);
-        else if (r < 0.85) passTime();
-        else if (r < 0.90) resizeFrame();
-        else if (r < 0.95) changeFocus();
-        else if (r < 0.96) closeSomething();
-        else pressKey(false);
+        if (r < 0.35)
+            clickBoard();
+        else if (r < 0.55)
+            clickAnywhere();
+        else if (r < 0.80)
+            pressKey(false);
+        else if (r < 0.85)
+            passTime();
+        else if (r < 0.90)
+            resizeFrame();
+        else if (r < 0.95)
+            changeFocus();
+        else if (r < 0.96)
+            closeSomething();
+        else
+            pressKey(false);
     }
 }
 
@@ -385,21 +412,36 @@ void MonkeyPlayer::pressKey(bool dialogOpen) {
         int weight;
     };
     static const Key keys[] = {
-        {VK_F1, 0, 0, "F1", 3},          {VK_F2, 0, 0, "F2", 1},
-        {VK_F9, 0, 0, "F9", 4},          {0, 'o', KC_ALT, "Alt+O", 3},
-        {VK_F10, 0, 0, "F10", 2},        {VK_ALT, 0, 0, "Alt", 2},
-        {0, 'f', KC_ALT, "Alt+F", 2},    {0, 'g', KC_ALT, "Alt+G", 2},
-        {0, 'h', KC_ALT, "Alt+H", 2},    {VK_TAB, 0, 0, "Tab", 5},
-        {VK_TAB, 0, KC_SHIFT, "Shift+Tab", 3}, {VK_BACKTAB, 0, KC_SHIFT, "Backtab", 1},
-        {VK_ENTER, 0, 0, "Enter", 5},    {VK_NEWLINE, 0, 0, "Return", 2},
-        {VK_ESC, 0, 0, "Esc", 4},        {VK_SPACE, 0, 0, "Space", 5},
-        {VK_UP, 0, 0, "Up", 2},          {VK_DOWN, 0, 0, "Down", 2},
-        {VK_LEFT, 0, 0, "Left", 2},      {VK_RIGHT, 0, 0, "Right", 2},
-        {0, 'n', 0, "n", 1},             {0, 'p', 0, "p", 1},
-        {0, 'q', 0, "q", 1},             {0, 'i', 0, "i", 1},
-        {0, 'a', 0, "a", 1},             {0, 'o', 0, "o", 1},
-        {VK_F3, 0, 0, "F3", 1},      {VK_F12, 0, 0, "F12", 1},
-        {VK_F4, 0, KC_ALT, "Alt+F4", 1}, {VK_F4, 0, 0, "F4", 1},
+        {VK_F1, 0, 0, "F1", 3},
+        {VK_F2, 0, 0, "F2", 1},
+        {VK_F9, 0, 0, "F9", 4},
+        {0, 'o', KC_ALT, "Alt+O", 3},
+        {VK_F10, 0, 0, "F10", 2},
+        {VK_ALT, 0, 0, "Alt", 2},
+        {0, 'f', KC_ALT, "Alt+F", 2},
+        {0, 'g', KC_ALT, "Alt+G", 2},
+        {0, 'h', KC_ALT, "Alt+H", 2},
+        {VK_TAB, 0, 0, "Tab", 5},
+        {VK_TAB, 0, KC_SHIFT, "Shift+Tab", 3},
+        {VK_BACKTAB, 0, KC_SHIFT, "Backtab", 1},
+        {VK_ENTER, 0, 0, "Enter", 5},
+        {VK_NEWLINE, 0, 0, "Return", 2},
+        {VK_ESC, 0, 0, "Esc", 4},
+        {VK_SPACE, 0, 0, "Space", 5},
+        {VK_UP, 0, 0, "Up", 2},
+        {VK_DOWN, 0, 0, "Down", 2},
+        {VK_LEFT, 0, 0, "Left", 2},
+        {VK_RIGHT, 0, 0, "Right", 2},
+        {0, 'n', 0, "n", 1},
+        {0, 'p', 0, "p", 1},
+        {0, 'q', 0, "q", 1},
+        {0, 'i', 0, "i", 1},
+        {0, 'a', 0, "a", 1},
+        {0, 'o', 0, "o", 1},
+        {VK_F3, 0, 0, "F3", 1},
+        {VK_F12, 0, 0, "F12", 1},
+        {VK_F4, 0, KC_ALT, "Alt+F4", 1},
+        {VK_F4, 0, 0, "F4", 1},
     };
     int total = 0;
     for (const Key& k : keys) total += (k.vk == VK_F4 && k.modifiers) ? 0 : k.weight;
@@ -414,8 +456,10 @@ void MonkeyPlayer::pressKey(bool dialogOpen) {
         if (k.vk == VK_F4 && k.modifiers) continue;
         if (at < k.weight) {
             log(std::string("key ") + k.name);
-            if (k.vk) driver_->key(k.vk, k.modifiers);
-            else driver_->typeChar(k.character, k.modifiers);
+            if (k.vk)
+                driver_->key(k.vk, k.modifiers);
+            else
+                driver_->typeChar(k.character, k.modifiers);
             return;
         }
         at -= k.weight;
@@ -433,9 +477,18 @@ void MonkeyPlayer::resizeFrame() {
     if (f == NULLHANDLE) return passTime();
     int w, h;
     const int kind = pick(10);
-    if (kind < 2) { w = pick(80); h = pick(80); }                       // tiny, to nothing
-    else if (kind < 9) { w = 200 + pick(700); h = 150 + pick(550); }    // ordinary
-    else { w = 1200 + pick(1800); h = 900 + pick(1300); }               // huge
+    if (kind < 2) {
+        w = pick(80);
+        h = pick(80);
+    } // tiny, to nothing
+    else if (kind < 9) {
+        w = 200 + pick(700);
+        h = 150 + pick(550);
+    } // ordinary
+    else {
+        w = 1200 + pick(1800);
+        h = 900 + pick(1300);
+    } // huge
     figures_->resizes++;
     log("resize frame to " + std::to_string(w) + "x" + std::to_string(h));
     driver_->resize(f, w, h);

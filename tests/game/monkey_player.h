@@ -15,12 +15,13 @@
 
 // What the random user did and saw, summed over programs and seeds.
 struct MonkeyFigures {
-    long events = 0;        // actions taken
-    long programRuns = 0;   // starts of the program (it may quit and be started again)
-    long boardChanges = 0;  // actions after which the board was different
-    long resultDialogs = 0; // result dialogs opened (one again at each later paint of an ended game)
-    long notices = 0;       // computer-passes notices opened
-    long otherDialogs = 0;  // options, instructions, about, splash and warning dialogs opened
+    long events = 0;       // actions taken
+    long programRuns = 0;  // starts of the program (it may quit and be started again)
+    long boardChanges = 0; // actions after which the board was different
+    long resultDialogs =
+        0;                 // result dialogs opened (one again at each later paint of an ended game)
+    long notices = 0;      // computer-passes notices opened
+    long otherDialogs = 0; // options, instructions, about, splash and warning dialogs opened
     long resizes = 0;
     long invariantChecks = 0;
 

@@ -147,9 +147,8 @@ TEST_F(OptionsDialogTest, FocusStaysOnTheDialogForImpossibleOnlyAndGoesToRedMake
             ASSERT_NE(options(), NULLHANDLE);
             expectLevelsEnabled(true);
             expectOnlyLevelChecked(STRENGTHS[level].controlId);
-            const HWND expected = level == STRENGTH_COUNT - 1
-                                      ? options()
-                                      : WinWindowFromID(options(), IDC_RED_FIRST);
+            const HWND expected =
+                level == STRENGTH_COUNT - 1 ? options() : WinWindowFromID(options(), IDC_RED_FIRST);
             EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), expected);
             driver().key(VK_ESC);
         });

@@ -21,7 +21,8 @@ protected:
         const pm::Window* top = wm->topLevelOf(client());
         const POINTL origin = wm->originInTopLevel(client());
         const int x = origin.x + 48 * column + dx;
-        const int yDown = top->framebuffer.height() - (origin.y + game.clientHeight) + 48 * row + dy;
+        const int yDown =
+            top->framebuffer.height() - (origin.y + game.clientHeight) + 48 * row + dy;
         return shown().presented.at(x, yDown);
     }
     bool shownEqualsPainted() const {
@@ -52,17 +53,17 @@ TEST_F(PresentationTest, BluesMoveIsShownAloneBeforeTheComputerThinks) {
     then([this] { clickCell(0, 0); });
     then([this, atRequest, beforeClick] {
         *beforeClick = shown().presentCount;
-        spyOnMessages([this, atRequest, beforeClick](HWND hwnd, ULONG msg, MPARAM, MPARAM,
-                                                     pm::Delivery) {
-            if (msg != WM_USER || hwnd != client() || atRequest->seen) return;
-            // The computer's move request, before the search has run.
-            atRequest->seen = true;
-            atRequest->presentCount = shown().presentCount;
-            atRequest->presentsSinceClick = shown().presentCount - *beforeClick;
-            atRequest->shownIsPainted = shownEqualsPainted();
-            atRequest->blueClone = shownCellPixel(1, 1, 24, 24);
-            atRequest->redCorner = shownCellPixel(6, 0, 24, 24);
-        });
+        spyOnMessages(
+            [this, atRequest, beforeClick](HWND hwnd, ULONG msg, MPARAM, MPARAM, pm::Delivery) {
+                if (msg != WM_USER || hwnd != client() || atRequest->seen) return;
+                // The computer's move request, before the search has run.
+                atRequest->seen = true;
+                atRequest->presentCount = shown().presentCount;
+                atRequest->presentsSinceClick = shown().presentCount - *beforeClick;
+                atRequest->shownIsPainted = shownEqualsPainted();
+                atRequest->blueClone = shownCellPixel(1, 1, 24, 24);
+                atRequest->redCorner = shownCellPixel(6, 0, 24, 24);
+            });
         clickCell(1, 1);
     });
     then([this, atRequest] {

@@ -33,8 +33,7 @@ const std::vector<Variable>& variables() {
 
 // Every variable filled with one byte, then reset; the bytes that come out.
 std::vector<std::string> resetFrom(unsigned char fill) {
-    for (const Variable& v : variables())
-        std::memset(v.address, fill, v.size);
+    for (const Variable& v : variables()) std::memset(v.address, fill, v.size);
     resetProgramState();
     std::vector<std::string> bytes;
     for (const Variable& v : variables())
@@ -62,8 +61,7 @@ TEST(ProgramState, ResetGivesTheStartValuesWhateverWasThere) {
     EXPECT_EQ(passNoticeShowing, 0);
     EXPECT_EQ(boardCursor.shown, 0);
     EXPECT_EQ(anchorBlock, NULLHANDLE);
-    for (int32_t owner : computerBoard)
-        EXPECT_EQ(owner, SIDE_NONE);
+    for (int32_t owner : computerBoard) EXPECT_EQ(owner, SIDE_NONE);
 }
 
 } // namespace

@@ -105,7 +105,8 @@ TEST_F(ResultDialogsTest, TheWinnersButtonsReachTheClientAfterTheDialogIsGone) {
         ULONG button;
         USHORT command;
     };
-    for (const ButtonCase c : {ButtonCase{IDC_NEW_GAME, IDM_NEWGAME}, ButtonCase{IDC_QUIT, IDM_QUIT}}) {
+    for (const ButtonCase c :
+         {ButtonCase{IDC_NEW_GAME, IDM_NEWGAME}, ButtonCase{IDC_QUIT, IDM_QUIT}}) {
         SCOPED_TRACE(c.button);
         restartProgram();
         presetSettings(2);
@@ -120,14 +121,14 @@ TEST_F(ResultDialogsTest, TheWinnersButtonsReachTheClientAfterTheDialogIsGone) {
             driver().clickControl(winner, c.button);
         });
         runGame();
-        EXPECT_TRUE(spy::containsInOrder(recorded(),
-                                         {{winner, WM_DESTROY, true, 0, 0},
-                                          {mainClient, WM_COMMAND, false, MPFROMSHORT(c.command), spy::ANY}},
-                                         {"the dialog is destroyed", "then the command comes"}));
+        EXPECT_TRUE(spy::containsInOrder(
+            recorded(),
+            {{winner, WM_DESTROY, true, 0, 0},
+             {mainClient, WM_COMMAND, false, MPFROMSHORT(c.command), spy::ANY}},
+            {"the dialog is destroyed", "then the command comes"}));
         int commands = 0;
         for (const spy::Entry& e : recorded())
-            if (e.msg == WM_COMMAND && SHORT1FROMMP(e.mp1) == c.command)
-                commands++;
+            if (e.msg == WM_COMMAND && SHORT1FROMMP(e.mp1) == c.command) commands++;
         EXPECT_EQ(commands, 1);
     }
 }

@@ -50,7 +50,8 @@ using Lines = std::vector<std::string>;
 bool isRedsFirstReply(const std::string& text) {
     char kind[8] = {}, from[3] = {}, to[3] = {};
     int consumed = 0;
-    if (std::sscanf(text.c_str(), "Red %7[a-z] from %2[A-G1-7] to %2[A-G1-7]%n", kind, from, to, &consumed) != 3)
+    if (std::sscanf(text.c_str(), "Red %7[a-z] from %2[A-G1-7] to %2[A-G1-7]%n", kind, from, to,
+                    &consumed) != 3)
         return false;
     const std::string k = kind, f = from, rest = text.substr(static_cast<size_t>(consumed));
     if ((k != "clones" && k != "jumps") || (f != "G1" && f != "A7")) return false;
@@ -59,8 +60,8 @@ bool isRedsFirstReply(const std::string& text) {
         std::string expected = converted == 0   ? ""
                                : converted == 1 ? ", converting 1 piece"
                                                 : ", converting 2 pieces";
-        expected += ". Blue " + std::to_string(3 - converted) + ", Red " + std::to_string(2 + clone + converted) +
-                    ". Blue's turn.";
+        expected += ". Blue " + std::to_string(3 - converted) + ", Red " +
+                    std::to_string(2 + clone + converted) + ". Blue's turn.";
         if (rest == expected) return true;
     }
     return false;
@@ -80,20 +81,24 @@ TEST_F(ScreenReaderTest, AShortTwoPlayerGameToTheWinnerInWords) {
             clickCell(m.toX, m.toY);
         });
     then([this] {
-        EXPECT_EQ(heard(), (Lines{
-                               "New game. Blue 2, Red 2. Blue's turn.",
-                               "Blue clones from A1 to B2. Blue 3, Red 2. Red's turn.",
-                               "Red jumps from G1 to E1. Blue 3, Red 2. Blue's turn.",
-                               "Blue jumps from B2 to D2, converting 1 piece. Blue 4, Red 1. Red's turn.",
-                               "Red jumps from A7 to A5. Blue 4, Red 1. Blue's turn.",
-                               "Blue jumps from D2 to B4, converting 1 piece. Blue 5, Red 0.",
-                               "Blue wins, 5 to 0.",
-                           }));
+        EXPECT_EQ(heard(),
+                  (Lines{
+                      "New game. Blue 2, Red 2. Blue's turn.",
+                      "Blue clones from A1 to B2. Blue 3, Red 2. Red's turn.",
+                      "Red jumps from G1 to E1. Blue 3, Red 2. Blue's turn.",
+                      "Blue jumps from B2 to D2, converting 1 piece. Blue 4, Red 1. Red's turn.",
+                      "Red jumps from A7 to A5. Blue 4, Red 1. Blue's turn.",
+                      "Blue jumps from D2 to B4, converting 1 piece. Blue 5, Red 0.",
+                      "Blue wins, 5 to 0.",
+                  }));
         EXPECT_EQ(topDialogTitle(), "Blue Wins!!!!!!");
-        EXPECT_NE(description().find("\"kind\":\"dialog\",\"title\":\"Blue Wins!!!!!!\""), std::string::npos)
+        EXPECT_NE(description().find("\"kind\":\"dialog\",\"title\":\"Blue Wins!!!!!!\""),
+                  std::string::npos)
             << description();
-        EXPECT_NE(controlNamed("New Game").find("\"role\":\"button\",\"name\":\"New Game\",\"default\":true"),
-                  std::string::npos) << description();
+        EXPECT_NE(controlNamed("New Game")
+                      .find("\"role\":\"button\",\"name\":\"New Game\",\"default\":true"),
+                  std::string::npos)
+            << description();
         driver().clickControl(driver().topDialog(), IDC_NEW_GAME);
     });
     then([this] { EXPECT_EQ(heard().back(), "New game. Blue 2, Red 2. Blue's turn."); });
@@ -107,36 +112,46 @@ TEST_F(ScreenReaderTest, PlayerOptionsIsDescribedWhileOpenAndGoneAfterCancel) {
     then([this] { driver().typeChar('o', KC_ALT); });
     then([this] {
         const std::string d = description();
-        ASSERT_NE(d.find("\"kind\":\"dialog\",\"title\":\"Player Options\",\"enabled\":true"), std::string::npos) << d;
-        EXPECT_NE(d.find("\"kind\":\"frame\",\"title\":\"Zarp/2\",\"enabled\":false"), std::string::npos) << d;
+        ASSERT_NE(d.find("\"kind\":\"dialog\",\"title\":\"Player Options\",\"enabled\":true"),
+                  std::string::npos)
+            << d;
+        EXPECT_NE(d.find("\"kind\":\"frame\",\"title\":\"Zarp/2\",\"enabled\":false"),
+                  std::string::npos)
+            << d;
         const struct {
             const char* name;
             const char* facts;
         } table[] = {
             {"One Player", "\"role\":\"radio\",\"name\":\"One Player\",\"checked\":true"},
             {"Two Players", "\"role\":\"radio\",\"name\":\"Two Players\",\"checked\":false"},
-            {"Beginner", "\"role\":\"radio\",\"name\":\"Beginner\",\"checked\":false,\"enabled\":true"},
+            {"Beginner",
+             "\"role\":\"radio\",\"name\":\"Beginner\",\"checked\":false,\"enabled\":true"},
             {"Intermediate", "\"role\":\"radio\",\"name\":\"Intermediate\",\"checked\":false"},
             {"Expert", "\"role\":\"radio\",\"name\":\"Expert\",\"checked\":true"},
             {"Impossible", "\"role\":\"radio\",\"name\":\"Impossible\",\"checked\":false"},
-            {"Red makes", "\"role\":\"checkbox\",\"name\":\"Red makes\",\"checked\":false,\"enabled\":true,\"focused\":true"},
+            {"Red makes", "\"role\":\"checkbox\",\"name\":\"Red "
+                          "makes\",\"checked\":false,\"enabled\":true,\"focused\":true"},
             {"first move", "\"role\":\"text\",\"name\":\"first move\""},
             {"Computer Player", "\"role\":\"group\""},
             {"OK", "\"role\":\"button\",\"name\":\"OK\",\"default\":true"},
             {"Cancel", "\"role\":\"button\",\"name\":\"Cancel\",\"default\":false"},
         };
-        for (const auto& e : table) EXPECT_NE(controlNamed(e.name).find(e.facts), std::string::npos) << e.name << ": " << d;
+        for (const auto& e : table)
+            EXPECT_NE(controlNamed(e.name).find(e.facts), std::string::npos) << e.name << ": " << d;
         driver().clickControl(driver().topDialog(), IDC_TWO_PLAYERS);
     });
     then([this] {
-        EXPECT_NE(controlNamed("Two Players").find("\"checked\":true"), std::string::npos) << description();
-        EXPECT_NE(controlNamed("Expert").find("\"checked\":true,\"enabled\":false"), std::string::npos)
+        EXPECT_NE(controlNamed("Two Players").find("\"checked\":true"), std::string::npos)
+            << description();
+        EXPECT_NE(controlNamed("Expert").find("\"checked\":true,\"enabled\":false"),
+                  std::string::npos)
             << "two players: the levels are disabled: " << description();
         driver().clickControl(driver().topDialog(), DID_CANCEL);
     });
     then([this] {
         EXPECT_EQ(description().find("Player Options"), std::string::npos) << description();
-        EXPECT_NE(description().find("\"title\":\"Zarp/2\",\"enabled\":true"), std::string::npos) << description();
+        EXPECT_NE(description().find("\"title\":\"Zarp/2\",\"enabled\":true"), std::string::npos)
+            << description();
     });
     runGame();
     EXPECT_EQ(driver().stepsRun(), 5u) << "every step ran";
@@ -182,7 +197,8 @@ TEST_F(ScreenReaderTest, TheComputersPassIsToldWithItsNotice) {
     startListening();
     size_t start = 0;
     then([&] {
-        const char* const rows[7] = {"RBB....", "BBB....", "BBB....", ".......", ".......", ".......", "......."};
+        const char* const rows[7] = {"RBB....", "BBB....", "BBB....", ".......",
+                                     ".......", ".......", "......."};
         setPosition(rows);
         start = heard().size();
     });
@@ -192,9 +208,11 @@ TEST_F(ScreenReaderTest, TheComputersPassIsToldWithItsNotice) {
     });
     then([&] {
         EXPECT_EQ(heardSince(start), (Lines{"Blue clones from C3 to D4. Blue 9, Red 1. Red's turn.",
-                                           "No More Moves: Red passes. Blue's turn."}));
+                                            "No More Moves: Red passes. Blue's turn."}));
         EXPECT_EQ(topDialogTitle(), "No More Moves");
-        EXPECT_NE(controlNamed("The Computer is passing").find("\"role\":\"text\""), std::string::npos) << description();
+        EXPECT_NE(controlNamed("The Computer is passing").find("\"role\":\"text\""),
+                  std::string::npos)
+            << description();
         driver().key(VK_NEWLINE);
     });
     then([&] { EXPECT_EQ(topDialogTitle(), "<none>"); });

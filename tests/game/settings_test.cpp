@@ -19,31 +19,27 @@ namespace {
 
 class Settings : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dir = zarp2::test::makeTemporaryFolder("zarp2-settings");
         previous = fs::current_path();
         fs::current_path(dir);
         resetProgramState();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         fs::current_path(previous);
         std::error_code error;
         fs::remove_all(dir, error);
     }
 
     // Stores a value through the profile service (a null value removes the key).
-    static void store(const char* application, const char* key, const char* value)
-    {
+    static void store(const char* application, const char* key, const char* value) {
         HINI profile = PrfOpenProfile(anchorBlock, "zarp2.ini");
         ASSERT_NE(profile, NULLHANDLE);
         PrfWriteProfileString(profile, application, key, value);
         ASSERT_TRUE(PrfCloseProfile(profile));
     }
     // The whole stored value, or "<missing>".
-    static std::string stored(const char* application, const char* key)
-    {
+    static std::string stored(const char* application, const char* key) {
         HINI profile = PrfOpenProfile(anchorBlock, "zarp2.ini");
         char buffer[64];
         PrfQueryProfileString(profile, application, key, "<missing>", buffer, sizeof buffer);
@@ -55,8 +51,7 @@ protected:
     fs::path previous;
 };
 
-TEST_F(Settings, NoFileGivesTheDefaults)
-{
+TEST_F(Settings, NoFileGivesTheDefaults) {
     game.redMovesFirst = 1;
     game.warningDisabled = 1;
     game.level = 3;
@@ -77,19 +72,14 @@ struct FirstCharacterCase {
     int16_t after;
 };
 
-int16_t& fieldOf(const char* key)
-{
-    if (std::strcmp(key, "Who's first") == 0)
-        return game.redMovesFirst;
-    if (std::strcmp(key, "Disable warning") == 0)
-        return game.warningDisabled;
-    if (std::strcmp(key, "Level") == 0)
-        return game.level;
+int16_t& fieldOf(const char* key) {
+    if (std::strcmp(key, "Who's first") == 0) return game.redMovesFirst;
+    if (std::strcmp(key, "Disable warning") == 0) return game.warningDisabled;
+    if (std::strcmp(key, "Level") == 0) return game.level;
     return game.playerCount;
 }
 
-TEST_F(Settings, FirstCharacterRules)
-{
+TEST_F(Settings, FirstCharacterRules) {
     const FirstCharacterCase cases[] = {
         {"Options", "Who's first", "0", 1, 0},
         {"Options", "Who's first", "1", 0, 1},
@@ -128,8 +118,7 @@ TEST_F(Settings, FirstCharacterRules)
     for (const FirstCharacterCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.key << " = " << (c.value ? c.value : "(missing)"));
         fs::remove("zarp2.ini");
-        if (c.value)
-            store(c.application, c.key, c.value);
+        if (c.value) store(c.application, c.key, c.value);
         resetProgramState();
         fieldOf(c.key) = c.before;
         loadSettings();
@@ -137,8 +126,7 @@ TEST_F(Settings, FirstCharacterRules)
     }
 }
 
-TEST_F(Settings, AllFourKeysAreReadTogether)
-{
+TEST_F(Settings, AllFourKeysAreReadTogether) {
     store("Options", "Who's first", "1");
     store("Options", "Level", "2");
     store("Options", "Number", "1");
@@ -150,8 +138,7 @@ TEST_F(Settings, AllFourKeysAreReadTogether)
     EXPECT_EQ(game.warningDisabled, 1);
 }
 
-TEST_F(Settings, SaveOptionsWritesItsThreeKeysInOrder)
-{
+TEST_F(Settings, SaveOptionsWritesItsThreeKeysInOrder) {
     game.redMovesFirst = 1;
     game.level = 3;
     game.playerCount = 1;
@@ -184,13 +171,10 @@ struct SavedState {
     const char* warning;
 };
 
-TEST_F(Settings, EveryValueWrittenIsOneCharacter)
-{
+TEST_F(Settings, EveryValueWrittenIsOneCharacter) {
     const SavedState cases[] = {
-        {0, 0, 2, 0, "0", "0", "2", "0"},
-        {1, 1, 1, 1, "1", "1", "1", "1"},
-        {0, 2, 2, 1, "0", "2", "2", "1"},
-        {1, 3, 1, 0, "1", "3", "1", "0"},
+        {0, 0, 2, 0, "0", "0", "2", "0"}, {1, 1, 1, 1, "1", "1", "1", "1"},
+        {0, 2, 2, 1, "0", "2", "2", "1"}, {1, 3, 1, 0, "1", "3", "1", "0"},
         {5, 0, 2, 7, "0", "0", "2", "0"}, // the flags are written as "1" only when they are 1
     };
     for (const SavedState& c : cases) {
@@ -209,16 +193,15 @@ TEST_F(Settings, EveryValueWrittenIsOneCharacter)
     }
 }
 
-TEST_F(Settings, SavedSettingsComeBackAtTheNextStart)
-{
+TEST_F(Settings, SavedSettingsComeBackAtTheNextStart) {
     // Every strength with every value of the other three settings.
     for (int16_t level = 0; level < STRENGTH_COUNT; level++)
         for (int16_t players = 1; players <= 2; players++)
             for (int16_t redFirst = 0; redFirst <= 1; redFirst++)
                 for (int16_t warningOff = 0; warningOff <= 1; warningOff++) {
-                    SCOPED_TRACE(testing::Message() << "level " << level << " players " << players
-                                                    << " red first " << redFirst << " warning off "
-                                                    << warningOff);
+                    SCOPED_TRACE(testing::Message()
+                                 << "level " << level << " players " << players << " red first "
+                                 << redFirst << " warning off " << warningOff);
                     resetProgramState();
                     game.redMovesFirst = redFirst;
                     game.level = level;
@@ -235,8 +218,7 @@ TEST_F(Settings, SavedSettingsComeBackAtTheNextStart)
                 }
 }
 
-TEST_F(Settings, WarningPreferenceKeepsTheOptionsAndOtherKeys)
-{
+TEST_F(Settings, WarningPreferenceKeepsTheOptionsAndOtherKeys) {
     store("Options", "Level", "2");
     store("Elsewhere", "kept", "yes");
     game.warningDisabled = 1;
@@ -246,8 +228,7 @@ TEST_F(Settings, WarningPreferenceKeepsTheOptionsAndOtherKeys)
     EXPECT_EQ(stored("Elsewhere", "kept"), "yes");
 }
 
-TEST_F(Settings, UnusableProfileGivesDefaultsAndWritesNothing)
-{
+TEST_F(Settings, UnusableProfileGivesDefaultsAndWritesNothing) {
     fs::create_directory("zarp2.ini");
     game.level = 3;
     game.playerCount = 1;

@@ -9,24 +9,20 @@
 
 namespace {
 
-const DLGITEMTEMPLATE* templateControl(const DLGTEMPLATE& dialog, USHORT id)
-{
+const DLGITEMTEMPLATE* templateControl(const DLGTEMPLATE& dialog, USHORT id) {
     for (USHORT i = 0; i < dialog.controlCount; i++)
-        if (dialog.controls[i].id == id)
-            return &dialog.controls[i];
+        if (dialog.controls[i].id == id) return &dialog.controls[i];
     return nullptr;
 }
 
-bool inside(const DLGITEMTEMPLATE& inner, const DLGITEMTEMPLATE& outer)
-{
+bool inside(const DLGITEMTEMPLATE& inner, const DLGITEMTEMPLATE& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.cx <= outer.x + outer.cx &&
            inner.y + inner.cy <= outer.y + outer.cy;
 }
 
 constexpr USHORT COMPUTER_PLAYER_FRAME = 110;
 
-TEST(Strengths, EachHasItsButtonInPlayerOptionsAndNoButtonIsLeftOut)
-{
+TEST(Strengths, EachHasItsButtonInPlayerOptionsAndNoButtonIsLeftOut) {
     const DLGITEMTEMPLATE* frame = templateControl(optionsDialog, COMPUTER_PLAYER_FRAME);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(std::string_view(frame->text, frame->textLength), "Computer Player");
@@ -42,10 +38,8 @@ TEST(Strengths, EachHasItsButtonInPlayerOptionsAndNoButtonIsLeftOut)
     int strengthButtons = 0;
     for (USHORT i = 0; i < optionsDialog.controlCount; i++) {
         const DLGITEMTEMPLATE& control = optionsDialog.controls[i];
-        if (std::strcmp(control.className, WC_BORRADIO) != 0)
-            continue;
-        if (control.id == IDC_ONE_PLAYER || control.id == IDC_TWO_PLAYERS)
-            continue;
+        if (std::strcmp(control.className, WC_BORRADIO) != 0) continue;
+        if (control.id == IDC_ONE_PLAYER || control.id == IDC_TWO_PLAYERS) continue;
         EXPECT_GE(strengthOfControl(control.id), 0)
             << "radio button " << control.id << " ("
             << std::string_view(control.text, control.textLength) << ") is no strength";
@@ -57,8 +51,7 @@ TEST(Strengths, EachHasItsButtonInPlayerOptionsAndNoButtonIsLeftOut)
 class StrengthsThroughPlayerOptions : public GameTest {
 protected:
     HWND options() const { return driver().findWindow("Player Options"); }
-    bool checked(ULONG id) const
-    {
+    bool checked(ULONG id) const {
         return WinSendDlgItemMsg(options(), id, BM_QUERYCHECK, 0, 0) != 0;
     }
 };
@@ -66,8 +59,7 @@ protected:
 // Each strength with each number of players and each first side: chosen in the dialog (the
 // strength while one player is checked, since two players disable the strengths), saved by OK,
 // and shown again by the dialog of the next start.
-TEST_F(StrengthsThroughPlayerOptions, EveryChoiceIsSavedAndComesBackAtTheNextStart)
-{
+TEST_F(StrengthsThroughPlayerOptions, EveryChoiceIsSavedAndComesBackAtTheNextStart) {
     for (int16_t level = 0; level < STRENGTH_COUNT; level++)
         for (int players = 1; players <= 2; players++)
             for (bool redFirst : {false, true}) {
@@ -83,8 +75,7 @@ TEST_F(StrengthsThroughPlayerOptions, EveryChoiceIsSavedAndComesBackAtTheNextSta
                     driver().clickControl(options(), IDC_ONE_PLAYER);
                     driver().clickControl(options(), STRENGTHS[level].controlId);
                     driver().clickControl(options(), IDC_RED_FIRST); // the other way round
-                    if (players == 2)
-                        driver().clickControl(options(), IDC_TWO_PLAYERS);
+                    if (players == 2) driver().clickControl(options(), IDC_TWO_PLAYERS);
                 });
                 then([this] { driver().clickControl(options(), DID_OK); });
                 then([this] { EXPECT_EQ(options(), NULLHANDLE); });

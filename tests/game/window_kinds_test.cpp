@@ -49,7 +49,8 @@ TEST_F(WindowKindsTest, EachStartUpWindowAndDialogIsRequestedAsWhatItIs) {
         ASSERT_NE(request, nullptr);
         EXPECT_EQ(request->kind, pm::SurfaceKind::Dialog);
         EXPECT_FALSE(request->resizable);
-        EXPECT_EQ(request->owner, surfaceOf(frame())) << "Player Options stays above the main window";
+        EXPECT_EQ(request->owner, surfaceOf(frame()))
+            << "Player Options stays above the main window";
         driver().key(VK_ESC);
     });
     runGame();
@@ -68,7 +69,8 @@ TEST_F(WindowKindsTest, ClickingOrActivatingTheDisabledMainWindowBringsTheModalD
         EXPECT_EQ(pm::windowManager()->activeWindow(), options) << after;
         const pm::HeadlessSurface* surface = driver().backend()->surface(surfaceOf(options));
         ASSERT_NE(surface, nullptr);
-        EXPECT_GT(surface->raisedCount, raisedBefore) << "the host was asked to raise it after " << after;
+        EXPECT_GT(surface->raisedCount, raisedBefore)
+            << "the host was asked to raise it after " << after;
         raisedBefore = surface->raisedCount;
     };
     then([&, this] {

@@ -39,7 +39,8 @@ public:
         return backend_->open(error);
     }
     pm::Backend& backend() override { return *backend_; }
-    std::optional<uint32_t> seen(const pm::SurfaceSpec& where, int x, int y, uint32_t expected) override {
+    std::optional<uint32_t> seen(const pm::SurfaceSpec& where, int x, int y,
+                                 uint32_t expected) override {
         Screenshot shot;
         pm::BackendEvent ignored;
         for (int attempt = 0; attempt < 50; ++attempt) {

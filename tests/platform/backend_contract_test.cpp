@@ -76,6 +76,7 @@ public:
         for (int i = 0; i < 100 && backend_.now() - start < static_cast<uint32_t>(ms); ++i)
             backend_.waitEvent(ignored, ms);
     }
+
 private:
     pm::HeadlessBackend backend_;
 };

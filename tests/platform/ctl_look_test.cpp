@@ -28,11 +28,10 @@ protected:
 
     // Runs the test dialog; look() runs once everything has been painted.
     void inspect(const std::function<void()>& prepare, const std::function<void()>& look) {
-        driver.then([&] { prepare(); })
-            .then([&] {
-                look();
-                driver.clickControl(world().dialog, DID_OK);
-            });
+        driver.then([&] { prepare(); }).then([&] {
+            look();
+            driver.clickControl(world().dialog, DID_OK);
+        });
         driver.run([&] {
             return withOwner([&](HWND client) {
                 WinDlgBox(HWND_DESKTOP, client, TestDlgProc, NULLHANDLE, kTestDialog, nullptr);
@@ -73,32 +72,34 @@ protected:
 };
 
 TEST_F(ControlLook, PushButtonsAreBevelledAndTheDefaultHasAThickerBorder) {
-    inspect([] {}, [&] {
-        const LONG midGo = size(kGo).yTop / 2, topGo = size(kGo).yTop, rightGo = size(kGo).xRight;
-        struct Probe {
-            USHORT id;
-            int x, y;
-            uint32_t rgb;
-            const char* what;
-        };
-        const LONG midNest = size(kNest).yTop / 2, topNest = size(kNest).yTop;
-        const Probe probes[] = {
-            {kGo, 0, midGo, kBlack, "default: outer border"},
-            {kGo, 1, midGo, kBlack, "default: second border pixel"},
-            {kGo, 2, midGo, kLight, "default: light bevel on the left"},
-            {kGo, 6, topGo - 3, kLight, "default: light bevel along the top"},
-            {kGo, rightGo - 3, midGo, kShadow, "default: dark bevel on the right"},
-            {kGo, 6, 2, kShadow, "default: dark bevel along the bottom"},
-            {kGo, 5, 5, kFace, "default: face"},
-            {kNest, 0, midNest, kBlack, "plain: outer border"},
-            {kNest, 1, midNest, kLight, "plain: bevel right inside the border"},
-            {kNest, 6, topNest - 2, kLight, "plain: light bevel along the top"},
-            {kNest, 6, 1, kShadow, "plain: dark bevel along the bottom"},
-        };
-        for (const Probe& p : probes)
-            EXPECT_EQ(at(p.id, p.x, p.y), p.rgb) << p.what << " at " << p.x << "," << p.y;
-        EXPECT_GT(ink(kGo, 4), 20) << "the label is drawn in black";
-    });
+    inspect([] {},
+            [&] {
+                const LONG midGo = size(kGo).yTop / 2, topGo = size(kGo).yTop,
+                           rightGo = size(kGo).xRight;
+                struct Probe {
+                    USHORT id;
+                    int x, y;
+                    uint32_t rgb;
+                    const char* what;
+                };
+                const LONG midNest = size(kNest).yTop / 2, topNest = size(kNest).yTop;
+                const Probe probes[] = {
+                    {kGo, 0, midGo, kBlack, "default: outer border"},
+                    {kGo, 1, midGo, kBlack, "default: second border pixel"},
+                    {kGo, 2, midGo, kLight, "default: light bevel on the left"},
+                    {kGo, 6, topGo - 3, kLight, "default: light bevel along the top"},
+                    {kGo, rightGo - 3, midGo, kShadow, "default: dark bevel on the right"},
+                    {kGo, 6, 2, kShadow, "default: dark bevel along the bottom"},
+                    {kGo, 5, 5, kFace, "default: face"},
+                    {kNest, 0, midNest, kBlack, "plain: outer border"},
+                    {kNest, 1, midNest, kLight, "plain: bevel right inside the border"},
+                    {kNest, 6, topNest - 2, kLight, "plain: light bevel along the top"},
+                    {kNest, 6, 1, kShadow, "plain: dark bevel along the bottom"},
+                };
+                for (const Probe& p : probes)
+                    EXPECT_EQ(at(p.id, p.x, p.y), p.rgb) << p.what << " at " << p.x << "," << p.y;
+                EXPECT_GT(ink(kGo, 4), 20) << "the label is drawn in black";
+            });
 }
 
 TEST_F(ControlLook, PressedButtonSinks) {
@@ -149,18 +150,19 @@ TEST_F(ControlLook, TheDefaultButtonsBorderGoesWithTheFocusedPushButton) {
 }
 
 TEST_F(ControlLook, LibraryButtonsReadOkAndCancelWithGlyphs) {
-    inspect([] {}, [&] {
-        EXPECT_GT(count(DID_OK, pm::colorToRgb(CLR_DARKGREEN)), 5) << "the OK tick";
-        EXPECT_EQ(count(DID_OK, pm::colorToRgb(CLR_RED)), 0);
-        EXPECT_GT(count(DID_CANCEL, pm::colorToRgb(CLR_RED)), 5) << "the Cancel cross";
-        // The Cancel button's template has no text, yet its face carries a word, longer than
-        // the OK button's "OK" (whose template says "Sample", which is longer still).
-        const RECTL r = size(DID_CANCEL);
-        EXPECT_GT(ink(DID_OK, 4), 20);
-        EXPECT_GT(ink(DID_CANCEL, 4), ink(DID_OK, 4) + 20);
-        EXPECT_EQ(at(DID_OK, 1, r.yTop / 2), kLight);
-        EXPECT_EQ(at(DID_OK, 2, r.yTop / 2), kLight) << "a bevel two pixels wide";
-    });
+    inspect([] {},
+            [&] {
+                EXPECT_GT(count(DID_OK, pm::colorToRgb(CLR_DARKGREEN)), 5) << "the OK tick";
+                EXPECT_EQ(count(DID_OK, pm::colorToRgb(CLR_RED)), 0);
+                EXPECT_GT(count(DID_CANCEL, pm::colorToRgb(CLR_RED)), 5) << "the Cancel cross";
+                // The Cancel button's template has no text, yet its face carries a word, longer than
+                // the OK button's "OK" (whose template says "Sample", which is longer still).
+                const RECTL r = size(DID_CANCEL);
+                EXPECT_GT(ink(DID_OK, 4), 20);
+                EXPECT_GT(ink(DID_CANCEL, 4), ink(DID_OK, 4) + 20);
+                EXPECT_EQ(at(DID_OK, 1, r.yTop / 2), kLight);
+                EXPECT_EQ(at(DID_OK, 2, r.yTop / 2), kLight) << "a bevel two pixels wide";
+            });
 }
 
 TEST_F(ControlLook, MarksFollowTheCheckState) {
@@ -184,7 +186,8 @@ TEST_F(ControlLook, MarksFollowTheCheckState) {
         resetWorld();
         pm::HeadlessDriver local;
         uint32_t centre = 0;
-        local.then([&] {
+        local
+            .then([&] {
                 WinSendDlgItemMsg(world().dialog, c.id, BM_SETCHECK, MPFROMSHORT(c.checked), 0);
             })
             .then([&] {
@@ -206,48 +209,52 @@ TEST_F(ControlLook, DisabledLabelsAreGreyAndTheFocusIsMarked) {
         checkBlackFocused = count(kCheck, kBlack);
         driver.key(VK_TAB);
     });
-    inspect([] {}, [&] {
-        checkBlackUnfocused = count(kCheck, kBlack);
-        // Radio B is disabled: its label has ink, none of it black.
-        const RECTL r = size(kRadioOff);
-        int ink = 0;
-        for (int y = 0; y < r.yTop; ++y)
-            for (int x = 20; x < r.xRight; ++x) ink += at(kRadioOff, x, y) != kDialogFace;
-        EXPECT_GT(ink, 20);
-        EXPECT_EQ(count(kRadioOff, kBlack), 0);
-    });
+    inspect([] {},
+            [&] {
+                checkBlackUnfocused = count(kCheck, kBlack);
+                // Radio B is disabled: its label has ink, none of it black.
+                const RECTL r = size(kRadioOff);
+                int ink = 0;
+                for (int y = 0; y < r.yTop; ++y)
+                    for (int x = 20; x < r.xRight; ++x) ink += at(kRadioOff, x, y) != kDialogFace;
+                EXPECT_GT(ink, 20);
+                EXPECT_EQ(count(kRadioOff, kBlack), 0);
+            });
     // The dotted mark around the focused label adds black pixels.
     EXPECT_GT(checkBlackFocused, checkBlackUnfocused + 20);
 }
 
 TEST_F(ControlLook, GroupFrameIsEtchedAndTitledBehindTheControls) {
-    inspect([] {}, [&] {
-        const RECTL r = size(kGroup);
-        EXPECT_EQ(at(kGroup, 0, r.yTop / 3), kShadow) << "dark line of the groove";
-        EXPECT_EQ(at(kGroup, 1, r.yTop / 3), kLight) << "light line of the groove";
-        EXPECT_EQ(at(kGroup, r.xRight / 2, 1), kShadow);
-        EXPECT_EQ(at(kGroup, r.xRight / 2, 0), kLight);
-        EXPECT_EQ(at(kGroup, r.xRight / 2, r.yTop / 3), kDialogFace) << "the face inside";
-        // The check box inside the frame still shows its white square.
-        EXPECT_EQ(at(kCheck, 7, 8), kLight);
-    });
+    inspect([] {},
+            [&] {
+                const RECTL r = size(kGroup);
+                EXPECT_EQ(at(kGroup, 0, r.yTop / 3), kShadow) << "dark line of the groove";
+                EXPECT_EQ(at(kGroup, 1, r.yTop / 3), kLight) << "light line of the groove";
+                EXPECT_EQ(at(kGroup, r.xRight / 2, 1), kShadow);
+                EXPECT_EQ(at(kGroup, r.xRight / 2, 0), kLight);
+                EXPECT_EQ(at(kGroup, r.xRight / 2, r.yTop / 3), kDialogFace) << "the face inside";
+                // The check box inside the frame still shows its white square.
+                EXPECT_EQ(at(kCheck, 7, 8), kLight);
+            });
 }
 
 TEST_F(ControlLook, StaticsTakeTheirColourAndPicturesSitInTheMiddle) {
-    inspect([] {}, [&] {
-        EXPECT_GT(count(kLabel, 0xFF0000), 10) << "the label's foreground colour";
-        EXPECT_EQ(count(kLabel, kBlack), 0);
-        // The 8 x 4 picture in a 40 x 20 static: columns 16 to 23, rows 8 to 11 from the bottom.
-        struct Probe {
-            int x, y;
-            uint32_t rgb;
-        };
-        const Probe probes[] = {{16, 8, 0xFF0000}, {23, 9, 0xFF0000}, {16, 10, 0x0000FF},
-                                {23, 11, 0x0000FF}, {15, 9, kDialogFace}, {24, 9, kDialogFace},
-                                {20, 7, kDialogFace}, {20, 12, kDialogFace}};
-        for (const Probe& p : probes)
-            EXPECT_EQ(at(kPicture, p.x, p.y), p.rgb) << p.x << "," << p.y;
-    });
+    inspect([] {},
+            [&] {
+                EXPECT_GT(count(kLabel, 0xFF0000), 10) << "the label's foreground colour";
+                EXPECT_EQ(count(kLabel, kBlack), 0);
+                // The 8 x 4 picture in a 40 x 20 static: columns 16 to 23, rows 8 to 11 from the bottom.
+                struct Probe {
+                    int x, y;
+                    uint32_t rgb;
+                };
+                const Probe probes[] = {{16, 8, 0xFF0000},    {23, 9, 0xFF0000},
+                                        {16, 10, 0x0000FF},   {23, 11, 0x0000FF},
+                                        {15, 9, kDialogFace}, {24, 9, kDialogFace},
+                                        {20, 7, kDialogFace}, {20, 12, kDialogFace}};
+                for (const Probe& p : probes)
+                    EXPECT_EQ(at(kPicture, p.x, p.y), p.rgb) << p.x << "," << p.y;
+            });
 }
 
 } // namespace

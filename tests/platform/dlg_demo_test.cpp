@@ -42,7 +42,8 @@ protected:
 TEST_F(DemoDialog, MouseAndKeyboardChangeTheChoicesAndOkKeepsThem) {
     std::vector<MRESULT> marks;
     std::string summary;
-    driver.then([&] {
+    driver
+        .then([&] {
             marks = {checked(IDC_DEMO_SOUND), checked(IDC_DEMO_HINTS), checked(IDC_DEMO_MEDIUM)};
             driver.clickControl(dialog(), "Large");
         })
@@ -51,10 +52,10 @@ TEST_F(DemoDialog, MouseAndKeyboardChangeTheChoicesAndOkKeepsThem) {
             marks.push_back(checked(IDC_DEMO_MEDIUM));
             driver.key(VK_TAB, KC_SHIFT); // from Large back to Medium
         })
-        .then([&] { driver.key(VK_TAB, KC_SHIFT); })   // Small
-        .then([&] { driver.key(VK_TAB, KC_SHIFT); })   // Hints
-        .then([&] { driver.key(VK_SPACE); })           // Hints on
-        .then([&] { driver.key(VK_NEWLINE); })         // Apply, the default button
+        .then([&] { driver.key(VK_TAB, KC_SHIFT); }) // Small
+        .then([&] { driver.key(VK_TAB, KC_SHIFT); }) // Hints
+        .then([&] { driver.key(VK_SPACE); })         // Hints on
+        .then([&] { driver.key(VK_NEWLINE); })       // Apply, the default button
         .then([&] {
             marks.push_back(checked(IDC_DEMO_HINTS));
             summary = text(IDC_DEMO_SUMMARY);
@@ -69,8 +70,9 @@ TEST_F(DemoDialog, MouseAndKeyboardChangeTheChoicesAndOkKeepsThem) {
 }
 
 TEST_F(DemoDialog, EscapeCancelsAndKeepsTheOldChoices) {
-    driver.then([&] { driver.clickControl(dialog(), IDC_DEMO_SOUND); })
-        .then([&] { driver.key(VK_ESC); });
+    driver.then([&] { driver.clickControl(dialog(), IDC_DEMO_SOUND); }).then([&] {
+        driver.key(VK_ESC);
+    });
     EXPECT_EQ(run(), ULONG(DID_CANCEL));
     EXPECT_TRUE(demoChoices.sound);
 }

@@ -16,8 +16,8 @@ constexpr ULONG kInnerDialog = 501;
 constexpr ULONG kCornerDialog = 502;
 
 // Control ids of the test dialog.
-constexpr USHORT kLabel = 300, kCheck = 200, kRadioA = 201, kRadioOff = 202, kGo = 10,
-                 kNest = 11, kHidden = 12, kGroup = 400, kPicture = 301;
+constexpr USHORT kLabel = 300, kCheck = 200, kRadioA = 201, kRadioOff = 202, kGo = 10, kNest = 11,
+                 kHidden = 12, kGroup = 400, kPicture = 301;
 // The picture static's bitmap (0x3039): 8 x 4 pixels, bright red below, bright blue above.
 constexpr ULONG kPictureId = 12345;
 

@@ -19,8 +19,8 @@ const DLGITEMTEMPLATE kTestControls[] = {
      10, 0, nullptr, 0},
     {WC_BORBTN, DID_OK, TEXT("Sample"), WS_VISIBLE | WS_TABSTOP, 0, 10, 5, 43, 20, 0, nullptr, 0},
     {WC_BORBTN, DID_CANCEL, nullptr, 0, WS_VISIBLE | WS_TABSTOP, 0, 60, 5, 43, 20, 0, nullptr, 0},
-    {WC_BUTTON, kGo, TEXT("~Go"), WS_VISIBLE | WS_TABSTOP, BS_PUSHBUTTON | BS_DEFAULT, 110, 5, 40, 14,
-     0, nullptr, 0},
+    {WC_BUTTON, kGo, TEXT("~Go"), WS_VISIBLE | WS_TABSTOP, BS_PUSHBUTTON | BS_DEFAULT, 110, 5, 40,
+     14, 0, nullptr, 0},
     {WC_BUTTON, kNest, TEXT("Nest"), WS_VISIBLE | WS_TABSTOP, BS_PUSHBUTTON, 155, 5, 40, 14, 0,
      nullptr, 0},
     {WC_BUTTON, kHidden, TEXT("Hidden"), WS_TABSTOP, BS_PUSHBUTTON, 155, 30, 40, 14, 0, nullptr, 0},
@@ -68,13 +68,19 @@ struct SmallBitmap {
     unsigned char bytes[14 + 12 + 48 + 16];
     constexpr SmallBitmap() : bytes{} {
         const unsigned char palette[16][3] = {
-            {0, 0, 0},          {0, 0, 0xBF},    {0, 0xBF, 0},       {0, 0xBF, 0xBF},
-            {0xBF, 0, 0},       {0xBF, 0, 0xBF}, {0xBF, 0xBF, 0},    {0xC0, 0xC0, 0xC0},
-            {0x80, 0x80, 0x80}, {0, 0, 0xFF},    {0, 0xFF, 0},       {0, 0xFF, 0xFF},
-            {0xFF, 0, 0},       {0xFF, 0, 0xFF}, {0xFF, 0xFF, 0},    {0xFF, 0xFF, 0xFF}};
+            {0, 0, 0},          {0, 0, 0xBF},    {0, 0xBF, 0},    {0, 0xBF, 0xBF},
+            {0xBF, 0, 0},       {0xBF, 0, 0xBF}, {0xBF, 0xBF, 0}, {0xC0, 0xC0, 0xC0},
+            {0x80, 0x80, 0x80}, {0, 0, 0xFF},    {0, 0xFF, 0},    {0, 0xFF, 0xFF},
+            {0xFF, 0, 0},       {0xFF, 0, 0xFF}, {0xFF, 0xFF, 0}, {0xFF, 0xFF, 0xFF}};
         unsigned char* p = bytes;
-        auto put16 = [&](unsigned v) { *p++ = v & 0xFF; *p++ = (v >> 8) & 0xFF; };
-        auto put32 = [&](unsigned v) { put16(v & 0xFFFF); put16(v >> 16); };
+        auto put16 = [&](unsigned v) {
+            *p++ = v & 0xFF;
+            *p++ = (v >> 8) & 0xFF;
+        };
+        auto put32 = [&](unsigned v) {
+            put16(v & 0xFFFF);
+            put16(v >> 16);
+        };
         *p++ = 'B';
         *p++ = 'M';
         put32(sizeof bytes);
@@ -151,8 +157,8 @@ MRESULT TestDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         hear(hwnd, msg, SHORT1FROMMP(mp1), SHORT1FROMMP(mp2));
         if (SHORT1FROMMP(mp1) == DID_OK) WinDismissDlg(hwnd, 77);
         if (SHORT1FROMMP(mp1) == kNest) {
-            theWorld.innerResult = WinDlgBox(HWND_DESKTOP, hwnd, WinDefDlgProc, NULLHANDLE,
-                                             kInnerDialog, nullptr);
+            theWorld.innerResult =
+                WinDlgBox(HWND_DESKTOP, hwnd, WinDefDlgProc, NULLHANDLE, kInnerDialog, nullptr);
         }
         return 0;
     case WM_CONTROL:

@@ -82,10 +82,10 @@ TEST_F(DialogInput, EnterPressesTheFocusedOrTheDefaultButton) {
         ULONG expected;
     };
     const Case cases[] = {
-        {kCheck, VK_NEWLINE, kGo},          // not a button: the default push button
-        {kRadioA, VK_ENTER, kGo},           // the keypad's Enter too
+        {kCheck, VK_NEWLINE, kGo},            // not a button: the default push button
+        {kRadioA, VK_ENTER, kGo},             // the keypad's Enter too
         {DID_CANCEL, VK_NEWLINE, DID_CANCEL}, // a focused push button is pressed itself
-        {kNest + 0, VK_ESC, DID_CANCEL},    // Esc asks for Cancel wherever the focus is
+        {kNest + 0, VK_ESC, DID_CANCEL},      // Esc asks for Cancel wherever the focus is
     };
     for (const Case& c : cases) {
         resetWorld();
@@ -195,10 +195,12 @@ const DLGITEMTEMPLATE kNoDefaultControls[] = {
     {WC_BORCHECK, 7, "Box", 3, WS_VISIBLE | WS_TABSTOP, 1, 4, 30, 60, 10, 0, nullptr, 0},
     {WC_BORBTN, DID_OK, nullptr, 0, WS_VISIBLE | WS_TABSTOP, 0, 4, 4, 43, 20, 0, nullptr, 0},
 };
-const DLGTEMPLATE kNoDefault = {437, 0,
+const DLGTEMPLATE kNoDefault = {437,
+                                0,
                                 {WC_FRAME, 100, "No default", 10, WS_VISIBLE, FS_DLGBORDER, 0, 0,
                                  100, 50, FCF_TITLEBAR, nullptr, 0},
-                                kNoDefaultControls, 2};
+                                kNoDefaultControls,
+                                2};
 
 TEST(DialogEnter, WithoutADefaultButtonEnterMeansOk) {
     resetWorld();

@@ -19,8 +19,8 @@ protected:
         ULONG result = 0;
         driver.run([&] {
             return withOwner([&](HWND client) {
-                result = WinDlgBox(HWND_DESKTOP, client, TestDlgProc, NULLHANDLE, kTestDialog,
-                                   &params);
+                result =
+                    WinDlgBox(HWND_DESKTOP, client, TestDlgProc, NULLHANDLE, kTestDialog, &params);
                 world().dialog = NULLHANDLE;
                 afterOwnerEnabled = WinIsWindowEnabled(world().frame);
                 afterFocus = WinQueryFocus(HWND_DESKTOP);
@@ -121,7 +121,8 @@ TEST_F(ModalDialog, NestedDialogDisablesItsOwnerDialogOnly) {
     EXPECT_TRUE(outerDisabled);
     EXPECT_TRUE(frameDisabled);
     EXPECT_EQ(world().innerResult, ULONG(DID_CANCEL)) << "Esc ended the inner dialog";
-    for (const Heard& h : world().of(WM_COMMAND)) EXPECT_NE(h.a, kGo) << "click on a disabled dialog";
+    for (const Heard& h : world().of(WM_COMMAND))
+        EXPECT_NE(h.a, kGo) << "click on a disabled dialog";
     EXPECT_EQ(result, 77u);
     EXPECT_TRUE(afterOwnerEnabled);
 }
@@ -135,8 +136,8 @@ TEST_F(ModalDialog, QuitEndsTheLoopAndIsPostedAgain) {
                 WinDlgBox(HWND_DESKTOP, client, TestDlgProc, NULLHANDLE, kTestDialog, nullptr);
             EXPECT_EQ(result, ULONG(DID_ERROR));
             QMSG qmsg{};
-            quitWaiting = WinPeekMsg(NULLHANDLE, &qmsg, NULLHANDLE, 0, 0, PM_NOREMOVE) &&
-                          qmsg.msg == WM_QUIT;
+            quitWaiting =
+                WinPeekMsg(NULLHANDLE, &qmsg, NULLHANDLE, 0, 0, PM_NOREMOVE) && qmsg.msg == WM_QUIT;
             EXPECT_TRUE(WinIsWindowEnabled(world().frame));
         });
     });
@@ -258,24 +259,24 @@ TEST(ModalSequence, CreateInitFocusShowDisableThenEnableDestroy) {
     });
     ASSERT_EQ(driver.error(), "");
     const HWND owner = world().frame;
-    EXPECT_TRUE(spy::containsInOrder(
-        log,
-        {
-            {dialog, WM_CREATE, true},
-            {check, WM_CREATE, true},
-            {dialog, WM_INITDLG, true, MPFROMHWND(check), 0},
-            {check, WM_SETFOCUS, true, spy::ANY, TRUE},
-            {dialog, WM_SHOW, true, TRUE, 0},
-            {owner, WM_ENABLE, true, FALSE, 0},
-            {dialog, WM_COMMAND, false, MPFROMSHORT(DID_CANCEL), spy::ANY},
-            {dialog, WM_SHOW, true, FALSE, 0},
-            {owner, WM_ENABLE, true, TRUE, 0},
-            {dialog, WM_DESTROY, true, 0, 0},
-        },
-        {"the dialog window is made", "then its controls", "then WM_INITDLG",
-         "then the first tab stop takes the focus", "then the dialog appears",
-         "and its owner is disabled", "Esc", "dismissal hides the dialog",
-         "the owner is enabled again", "and the dialog is destroyed"}));
+    EXPECT_TRUE(
+        spy::containsInOrder(log,
+                             {
+                                 {dialog, WM_CREATE, true},
+                                 {check, WM_CREATE, true},
+                                 {dialog, WM_INITDLG, true, MPFROMHWND(check), 0},
+                                 {check, WM_SETFOCUS, true, spy::ANY, TRUE},
+                                 {dialog, WM_SHOW, true, TRUE, 0},
+                                 {owner, WM_ENABLE, true, FALSE, 0},
+                                 {dialog, WM_COMMAND, false, MPFROMSHORT(DID_CANCEL), spy::ANY},
+                                 {dialog, WM_SHOW, true, FALSE, 0},
+                                 {owner, WM_ENABLE, true, TRUE, 0},
+                                 {dialog, WM_DESTROY, true, 0, 0},
+                             },
+                             {"the dialog window is made", "then its controls", "then WM_INITDLG",
+                              "then the first tab stop takes the focus", "then the dialog appears",
+                              "and its owner is disabled", "Esc", "dismissal hides the dialog",
+                              "the owner is enabled again", "and the dialog is destroyed"}));
 }
 
 } // namespace

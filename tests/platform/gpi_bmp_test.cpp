@@ -76,15 +76,14 @@ Bytes makeBmp(int width, int height, int bpp, const std::vector<uint32_t>& pixel
     return b;
 }
 
-const std::vector<uint32_t> kPalette16 = {0x000000, 0xBF0000, 0x00BF00, 0xBFBF00, 0x0000BF, 0xBF00BF,
-                                          0x00BFBF, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
-                                          0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+const std::vector<uint32_t> kPalette16 = {
+    0x000000, 0xBF0000, 0x00BF00, 0xBFBF00, 0x0000BF, 0xBF00BF, 0x00BFBF, 0xC0C0C0,
+    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
 // 5 x 3 picture of palette indices: odd width makes the rows need padding.
 const std::vector<uint32_t> kIndices = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
-void expectPixels(const pm::Image& image, int width, int height,
-                  const std::vector<uint32_t>& rgb) {
+void expectPixels(const pm::Image& image, int width, int height, const std::vector<uint32_t>& rgb) {
     ASSERT_EQ(image.width, width);
     ASSERT_EQ(image.height, height);
     for (int y = 0; y < height; ++y)

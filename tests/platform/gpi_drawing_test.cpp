@@ -23,10 +23,17 @@ TEST(GpiColours, NamedSystemAndDirectColours) {
         LONG colour;
         uint32_t rgb;
     } cases[] = {
-        {CLR_WHITE, 0xFFFFFF},        {CLR_BLACK, 0x000000},        {CLR_BLUE, 0x0000FF},
-        {CLR_RED, 0xFF0000},          {CLR_DARKGRAY, 0x808080},     {CLR_PALEGRAY, 0xC0C0C0},
-        {CLR_DARKBLUE, 0x000080},     {SYSCLR_WINDOW, 0xFFFFFF},    {SYSCLR_BUTTONDARK, 0x808080},
-        {SYSCLR_MENUHILITEBGND, 0x000080}, {RGB_COLOR(1, 50, 23), 0x013217},
+        {CLR_WHITE, 0xFFFFFF},
+        {CLR_BLACK, 0x000000},
+        {CLR_BLUE, 0x0000FF},
+        {CLR_RED, 0xFF0000},
+        {CLR_DARKGRAY, 0x808080},
+        {CLR_PALEGRAY, 0xC0C0C0},
+        {CLR_DARKBLUE, 0x000080},
+        {SYSCLR_WINDOW, 0xFFFFFF},
+        {SYSCLR_BUTTONDARK, 0x808080},
+        {SYSCLR_MENUHILITEBGND, 0x000080},
+        {RGB_COLOR(1, 50, 23), 0x013217},
     };
     for (const Case& c : cases) EXPECT_EQ(pm::colorToRgb(c.colour), c.rgb) << "colour " << c.colour;
 }
@@ -68,7 +75,8 @@ TEST(GpiRegion, TwoRectanglesPaintedInCurrentColourEmptyOneAddsNothing) {
 
 TEST(GpiRegion, InvertedRectangleAddsNothing) {
     Surface s(10, 10, kBack);
-    const RECTL rects[2] = {{0, 0, 10, -6}, {8, 2, 3, 9}}; // a client lower or narrower than the board
+    const RECTL rects[2] = {{0, 0, 10, -6},
+                            {8, 2, 3, 9}}; // a client lower or narrower than the board
     HRGN region = GpiCreateRegion(s.hps(), 2, rects);
     GpiSetColor(s.hps(), CLR_RED);
     GpiPaintRegion(s.hps(), region);

@@ -66,9 +66,7 @@ class FramebufferWindowTest : public spy::SpyTest {};
 // A frame made huge and then small again holds only the memory of its small picture.
 TEST_F(FramebufferWindowTest, AFrameResizedHugeAndBackHoldsOnlyWhatItShows) {
     HWND frame = NULLHANDLE;
-    driver.then([&] {
-        WinSetWindowPos(frame, HWND_TOP, 0, 0, 20000, 300, SWP_SIZE);
-    });
+    driver.then([&] { WinSetWindowPos(frame, HWND_TOP, 0, 0, 20000, 300, SWP_SIZE); });
     driver.then([&] {
         const pm::Window* top = pm::windowManager()->topLevelOf(frame);
         ASSERT_NE(top, nullptr);
@@ -93,8 +91,8 @@ TEST_F(FramebufferWindowTest, AFrameResizedHugeAndBackHoldsOnlyWhatItShows) {
         hab = spy::start();
         ULONG flags = FCF_TITLEBAR | FCF_SIZEBORDER;
         HWND client = NULLHANDLE;
-        frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Spy", "Big", 0, NULLHANDLE,
-                                   1, &client);
+        frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Spy", "Big", 0, NULLHANDLE, 1,
+                                   &client);
         WinSetWindowPos(frame, HWND_TOP, 40, 40, 548, 394, SWP_SIZE);
         spy::loop(hab);
         WinDestroyWindow(frame);

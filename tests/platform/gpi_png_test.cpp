@@ -48,7 +48,9 @@ TEST(Png, RoundTripsThePixels) {
             EXPECT_EQ(file[at + 16], 8) << "bit depth";
             EXPECT_EQ(file[at + 17], 2) << "colour type RGB";
         }
-        if (type == "IDAT") idat.insert(idat.end(), file.begin() + long(at) + 8, file.begin() + long(at) + 8 + length);
+        if (type == "IDAT")
+            idat.insert(idat.end(), file.begin() + long(at) + 8,
+                        file.begin() + long(at) + 8 + length);
         order.push_back(type);
         at += 12 + length;
     }

@@ -94,8 +94,8 @@ TEST_F(GpiText, OverpaintBoxCoversOldTextAcrossTheFullLineHeight) {
         for (int x = 10; x < 10 + width; ++x) {
             const uint32_t p = s.at(x, y);
             const uint32_t r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            EXPECT_TRUE(r == g && b >= 0xC0 && r <= 0xC0) << std::hex << p << " at " << std::dec
-                                                          << x << "," << y;
+            EXPECT_TRUE(r == g && b >= 0xC0 && r <= 0xC0)
+                << std::hex << p << " at " << std::dec << x << "," << y;
         }
     EXPECT_EQ(s.at(10, 20 - m.lMaxDescender), 0xC0C0C0u) << "lower-left corner of the box";
     EXPECT_EQ(s.at(9 + width, 19 + m.lMaxAscender), 0xC0C0C0u) << "upper-right corner";
@@ -131,8 +131,8 @@ TEST_F(GpiText, WordBreakDrawsEveryLineInOneCall) {
     const char* text = "one two three four five six";
     RECTL box{0, 0, 60, 80};
     RECTL extent = box;
-    const LONG measured =
-        WinDrawText(s.hps(), -1, text, &extent, CLR_BLACK, CLR_WHITE, DT_WORDBREAK | DT_QUERYEXTENT);
+    const LONG measured = WinDrawText(s.hps(), -1, text, &extent, CLR_BLACK, CLR_WHITE,
+                                      DT_WORDBREAK | DT_QUERYEXTENT);
     EXPECT_EQ(measured, LONG(std::strlen(text)));
     EXPECT_EQ(s.countOther(RECTL{0, 0, 100, 80}, kBack), 0) << "measuring draws nothing";
     EXPECT_EQ(extent.yTop, 80);

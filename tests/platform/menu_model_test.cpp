@@ -28,7 +28,9 @@ const MENUITEMTEMPLATE kGameItems[] = {
 const MENUTEMPLATE kGameMenu{kGameItems, sizeof kGameItems / sizeof kGameItems[0], 437};
 
 MenuKey vkey(USHORT vk, USHORT flags = 0) { return MenuKey{USHORT(KC_VIRTUALKEY | flags), 0, vk}; }
-MenuKey character(char c, USHORT flags = 0) { return MenuKey{USHORT(KC_CHAR | flags), USHORT(c), 0}; }
+MenuKey character(char c, USHORT flags = 0) {
+    return MenuKey{USHORT(KC_CHAR | flags), USHORT(c), 0};
+}
 MenuKey alt(char c) { return MenuKey{USHORT(KC_CHAR | KC_ALT), USHORT(c), 0}; }
 MenuKey loneAltUp() { return MenuKey{KC_VIRTUALKEY | KC_KEYUP, 0, VK_ALT}; }
 
@@ -64,30 +66,74 @@ TEST(MenuKeyboard, Scripts) {
         {"F10 selects the first bar item", {vkey(VK_F10)}, MIT_NONE, Mode::BarSelected, 0, -1},
         {"a lone Alt selects the bar", {loneAltUp()}, MIT_NONE, Mode::BarSelected, 0, -1},
         {"a lone Alt again leaves it", {loneAltUp(), loneAltUp()}, MIT_NONE, Mode::Idle, -1, -1},
-        {"F10, Right, Right: Help", {vkey(VK_F10), vkey(VK_RIGHT), vkey(VK_RIGHT)}, MIT_NONE,
-         Mode::BarSelected, 2, -1},
-        {"Left wraps to the last", {vkey(VK_F10), vkey(VK_LEFT)}, MIT_NONE, Mode::BarSelected, 2, -1},
-        {"Down opens with the first item lit", {vkey(VK_F10), vkey(VK_DOWN)}, MIT_NONE, Mode::Open, 0, 0},
+        {"F10, Right, Right: Help",
+         {vkey(VK_F10), vkey(VK_RIGHT), vkey(VK_RIGHT)},
+         MIT_NONE,
+         Mode::BarSelected,
+         2,
+         -1},
+        {"Left wraps to the last",
+         {vkey(VK_F10), vkey(VK_LEFT)},
+         MIT_NONE,
+         Mode::BarSelected,
+         2,
+         -1},
+        {"Down opens with the first item lit",
+         {vkey(VK_F10), vkey(VK_DOWN)},
+         MIT_NONE,
+         Mode::Open,
+         0,
+         0},
         {"F10 Right Enter Down Enter: Player Options",
-         {vkey(VK_F10), vkey(VK_RIGHT), vkey(VK_NEWLINE), vkey(VK_DOWN), vkey(VK_NEWLINE)}, 405,
-         Mode::Idle, -1, -1},
+         {vkey(VK_F10), vkey(VK_RIGHT), vkey(VK_NEWLINE), vkey(VK_DOWN), vkey(VK_NEWLINE)},
+         405,
+         Mode::Idle,
+         -1,
+         -1},
         {"Alt+F opens File", {alt('f')}, MIT_NONE, Mode::Open, 0, 0},
         {"Alt+F upper case too", {alt('F')}, MIT_NONE, Mode::Open, 0, 0},
         {"Down skips the separator", {alt('f'), vkey(VK_DOWN)}, MIT_NONE, Mode::Open, 0, 2},
-        {"Up from the first wraps past the separator to Quit", {alt('f'), vkey(VK_UP)}, MIT_NONE,
-         Mode::Open, 0, 2},
-        {"Alt+F Down Enter: Quit", {alt('f'), vkey(VK_DOWN), vkey(VK_ENTER)}, 403, Mode::Idle, -1, -1},
+        {"Up from the first wraps past the separator to Quit",
+         {alt('f'), vkey(VK_UP)},
+         MIT_NONE,
+         Mode::Open,
+         0,
+         2},
+        {"Alt+F Down Enter: Quit",
+         {alt('f'), vkey(VK_DOWN), vkey(VK_ENTER)},
+         403,
+         Mode::Idle,
+         -1,
+         -1},
         {"Alt+F Enter: New Game", {alt('f'), vkey(VK_NEWLINE)}, 401, Mode::Idle, -1, -1},
-        {"Right in a pull-down opens the next one", {alt('f'), vkey(VK_RIGHT)}, MIT_NONE, Mode::Open, 1, 0},
+        {"Right in a pull-down opens the next one",
+         {alt('f'), vkey(VK_RIGHT)},
+         MIT_NONE,
+         Mode::Open,
+         1,
+         0},
         {"Left from File opens Help", {alt('f'), vkey(VK_LEFT)}, MIT_NONE, Mode::Open, 2, 0},
         {"Esc closes one level", {alt('g'), vkey(VK_ESC)}, MIT_NONE, Mode::BarSelected, 1, -1},
-        {"Esc twice leaves the menu", {alt('g'), vkey(VK_ESC), vkey(VK_ESC)}, MIT_NONE, Mode::Idle, -1, -1},
-        {"a mnemonic letter chooses in the open pull-down", {alt('g'), character('p')}, 404,
-         Mode::Idle, -1, -1},
+        {"Esc twice leaves the menu",
+         {alt('g'), vkey(VK_ESC), vkey(VK_ESC)},
+         MIT_NONE,
+         Mode::Idle,
+         -1,
+         -1},
+        {"a mnemonic letter chooses in the open pull-down",
+         {alt('g'), character('p')},
+         404,
+         Mode::Idle,
+         -1,
+         -1},
         {"mnemonic of a later item", {alt('h'), character('A')}, 407, Mode::Idle, -1, -1},
         {"no mnemonic, no choice", {alt('h'), character('i')}, MIT_NONE, Mode::Open, 2, 0},
-        {"a bar mnemonic while the bar is selected", {vkey(VK_F10), character('h')}, MIT_NONE,
-         Mode::Open, 2, 0},
+        {"a bar mnemonic while the bar is selected",
+         {vkey(VK_F10), character('h')},
+         MIT_NONE,
+         Mode::Open,
+         2,
+         0},
         {"Alt+mnemonic switches pull-downs", {alt('f'), alt('h')}, MIT_NONE, Mode::Open, 2, 0},
     };
     for (const KeyScript& s : scripts) {
@@ -106,8 +152,13 @@ TEST(MenuKeyboard, Scripts) {
 }
 
 TEST(MenuKeyboard, IdleMenuLeavesOtherKeysAlone) {
-    const MenuKey keys[] = {character('f'), vkey(VK_ESC), vkey(VK_DOWN), vkey(VK_NEWLINE), alt('x'),
-                            vkey(VK_F10, KC_SHIFT), MenuKey{KC_VIRTUALKEY | KC_KEYUP, 0, VK_F2}};
+    const MenuKey keys[] = {character('f'),
+                            vkey(VK_ESC),
+                            vkey(VK_DOWN),
+                            vkey(VK_NEWLINE),
+                            alt('x'),
+                            vkey(VK_F10, KC_SHIFT),
+                            MenuKey{KC_VIRTUALKEY | KC_KEYUP, 0, VK_F2}};
     for (const MenuKey& k : keys) {
         MenuState state = gameMenu();
         EXPECT_FALSE(state.key(k).used) << k.character << " " << k.virtualKey;

@@ -61,7 +61,8 @@ MRESULT clientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         const USHORT flags = SHORT1FROMMP(mp1), key = SHORT2FROMMP(mp2);
         if ((flags & KC_KEYUP) || !(flags & KC_VIRTUALKEY)) break;
         clientKeys.push_back(key);
-        if (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN || key == VK_NEWLINE)
+        if (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN ||
+            key == VK_NEWLINE)
             return TRUE;
         break;
     }
@@ -112,7 +113,8 @@ protected:
         const auto rows = pm::MenuLayout::rows(pm::parseMenu(&kMenu)[size_t(barIndex)]);
         RECTL r{};
         WinQueryWindowRect(pullDown, &r);
-        return POINTL{r.xRight / 2, r.yTop - rows[size_t(rowIndex)].first - rows[size_t(rowIndex)].second / 2};
+        return POINTL{r.xRight / 2,
+                      r.yTop - rows[size_t(rowIndex)].first - rows[size_t(rowIndex)].second / 2};
     }
 
     pm::HeadlessDriver driver;
@@ -158,7 +160,9 @@ TEST_F(MenuWindow, WhileTheMenuIsInUseTheClientGetsNoKeys) {
             EXPECT_EQ(clientKeys, std::vector<USHORT>{VK_F10});
             driver.key(VK_LEFT); // the menu is idle again: the client's
         })
-        .then([&] { EXPECT_EQ(clientKeys, (std::vector<USHORT>{VK_F10, VK_LEFT})); });
+        .then([&] {
+            EXPECT_EQ(clientKeys, (std::vector<USHORT>{VK_F10, VK_LEFT}));
+        });
     run();
     EXPECT_EQ(driver.stepsRun(), 4u);
 }
@@ -175,13 +179,16 @@ TEST_F(MenuWindow, AltMnemonicSeparatorSkippedAndEscapeLevels) {
             driver.key(VK_ESC);
         })
         .then([&] {
-            EXPECT_NE(driver.pixel(bar, barItem(0).x, 4), 0x000080u) << "a second Esc leaves the bar";
+            EXPECT_NE(driver.pixel(bar, barItem(0).x, 4), 0x000080u)
+                << "a second Esc leaves the bar";
             driver.typeChar('n'); // a plain letter no longer belongs to the menu
             driver.typeChar('f', KC_ALT);
             driver.key(VK_DOWN);
             driver.key(VK_NEWLINE);
         })
-        .then([&] { EXPECT_EQ(commands, (Commands{{403, CMDSRC_MENU}})) << "Down skipped the separator"; });
+        .then([&] {
+            EXPECT_EQ(commands, (Commands{{403, CMDSRC_MENU}})) << "Down skipped the separator";
+        });
     run();
     EXPECT_EQ(driver.stepsRun(), 5u);
 }
@@ -196,7 +203,9 @@ TEST_F(MenuWindow, LoneAltSelectsTheBarAndLettersChoose) {
             EXPECT_NE(driver.findWindow("Help"), NULLHANDLE);
             driver.typeChar('a');
         })
-        .then([&] { EXPECT_EQ(commands, (Commands{{407, CMDSRC_MENU}})); });
+        .then([&] {
+            EXPECT_EQ(commands, (Commands{{407, CMDSRC_MENU}}));
+        });
     run();
     EXPECT_EQ(driver.stepsRun(), 4u);
 }
@@ -236,17 +245,20 @@ TEST_F(MenuWindow, MouseOpensChoosesAndIgnoresSeparatorAndDisabledItems) {
             driver.typeChar('f', KC_ALT);
             driver.key(VK_NEWLINE);
         })
-        .then([&] { EXPECT_EQ(commands, (Commands{{404, CMDSRC_MENU}, {401, CMDSRC_MENU}})); });
+        .then([&] {
+            EXPECT_EQ(commands, (Commands{{404, CMDSRC_MENU}, {401, CMDSRC_MENU}}));
+        });
     run();
     EXPECT_EQ(driver.stepsRun(), 7u);
 }
 
 TEST_F(MenuWindow, ClickElsewhereClosesAndTheClientKeepsItsPixels) {
     RECTL under{};
-    driver.then([&] {
-              EXPECT_EQ(driver.pixel(client, 20, 150), kClientColour);
-              driver.click(bar, barItem(0).x, barItem(0).y);
-          })
+    driver
+        .then([&] {
+            EXPECT_EQ(driver.pixel(client, 20, 150), kClientColour);
+            driver.click(bar, barItem(0).x, barItem(0).y);
+        })
         .then([&] {
             HWND file = driver.findWindow("File");
             ASSERT_NE(file, NULLHANDLE);
@@ -268,7 +280,8 @@ TEST_F(MenuWindow, ClickElsewhereClosesAndTheClientKeepsItsPixels) {
             RECTL clientRect{};
             WinQueryWindowRect(client, &clientRect);
             int stale = 0;
-            for (LONG y = std::max<LONG>(0, under.yBottom); y < std::min(under.yTop, clientRect.yTop); ++y)
+            for (LONG y = std::max<LONG>(0, under.yBottom);
+                 y < std::min(under.yTop, clientRect.yTop); ++y)
                 for (LONG x = std::max<LONG>(0, under.xLeft); x < under.xRight; ++x)
                     stale += driver.pixel(client, x, y) != kClientColour;
             EXPECT_EQ(stale, 0) << "the client's picture under the pull-down is intact";
@@ -291,7 +304,9 @@ TEST_F(MenuWindow, ADialogDisablingTheFrameClosesTheMenu) {
             driver.typeChar('f', KC_ALT);
             driver.key(VK_NEWLINE);
         })
-        .then([&] { EXPECT_EQ(commands, (Commands{{401, CMDSRC_MENU}})); });
+        .then([&] {
+            EXPECT_EQ(commands, (Commands{{401, CMDSRC_MENU}}));
+        });
     run();
     EXPECT_EQ(driver.stepsRun(), 4u);
 }

@@ -14,12 +14,26 @@ using pm::prf::unescapeField;
 
 ProfileText parseIni(std::string_view text) { return ProfileText::parse(text); }
 
-TEST(PrfFormat, FieldsSurviveEscaping)
-{
+TEST(PrfFormat, FieldsSurviveEscaping) {
     const std::string fields[] = {
-        "Who's first", "Disable warning", "", " leading", "trailing ", "  ", "a=b", "[x]",
-        ";not a comment", "#nor this", "back\\slash", "tab\there", "new\nline", "\x01\x7F",
-        "caf\xC3\xA9", std::string("nul\0byte", 8), "\"quoted\"", "\\x41",
+        "Who's first",
+        "Disable warning",
+        "",
+        " leading",
+        "trailing ",
+        "  ",
+        "a=b",
+        "[x]",
+        ";not a comment",
+        "#nor this",
+        "back\\slash",
+        "tab\there",
+        "new\nline",
+        "\x01\x7F",
+        "caf\xC3\xA9",
+        std::string("nul\0byte", 8),
+        "\"quoted\"",
+        "\\x41",
     };
     for (const std::string& field : fields) {
         std::string escaped = escapeField(field);
@@ -30,14 +44,12 @@ TEST(PrfFormat, FieldsSurviveEscaping)
     EXPECT_EQ(escapeField("Who's first"), "Who's first") << "plain names stay readable";
 }
 
-TEST(PrfFormat, BadEscapesAreRejected)
-{
+TEST(PrfFormat, BadEscapesAreRejected) {
     for (const char* bad : {"\\", "a\\q", "\\x", "\\x4", "\\xG0", "end\\"})
         EXPECT_FALSE(unescapeField(bad).has_value()) << bad;
 }
 
-TEST(PrfFormat, AwkwardNamesRoundTripThroughTheFile)
-{
+TEST(PrfFormat, AwkwardNamesRoundTripThroughTheFile) {
     ProfileText data = parseIni("");
     data.set("Options", "Who's first", "1");
     data.set(" [odd] = app ", "key = with ; and #", " value with spaces ");
@@ -55,8 +67,7 @@ TEST(PrfFormat, AwkwardNamesRoundTripThroughTheFile)
     EXPECT_EQ(entries[1].key, "") << "a new key goes to the end of its application";
 }
 
-TEST(PrfFormat, ANewFileIsLaidOutAsBefore)
-{
+TEST(PrfFormat, ANewFileIsLaidOutAsBefore) {
     ProfileText data = parseIni("");
     data.set("Options", "Who's first", "0");
     data.set("Options", "Level", "3");
@@ -72,8 +83,7 @@ struct RewriteCase {
     std::string after; // once Level is 3 and Number is 1 in Options
 };
 
-TEST(PrfFormat, ARewriteChangesOnlyTheValuesItSets)
-{
+TEST(PrfFormat, ARewriteChangesOnlyTheValuesItSets) {
     const RewriteCase cases[] = {
         {"values in place", "[Options]\nLevel=0\nNumber=2\n", "[Options]\nLevel=3\nNumber=1\n"},
         {"unchanged values stay byte for byte", "[Options]\nLevel=3\nNumber=1\n",
@@ -122,8 +132,7 @@ struct KindCase {
     size_t foreignLine; // 0: a profile
 };
 
-TEST(PrfFormat, OnlyProfilesAreProfiles)
-{
+TEST(PrfFormat, OnlyProfilesAreProfiles) {
     const KindCase cases[] = {
         {"empty", "", 0},
         {"comments and blank lines", "; a\n\n# b\n", 0},
@@ -147,8 +156,7 @@ struct ReadCase {
     std::optional<std::string> expected;
 };
 
-TEST(PrfFormat, ReaderTakesWhatItUnderstands)
-{
+TEST(PrfFormat, ReaderTakesWhatItUnderstands) {
     const ReadCase cases[] = {
         {"plain", "[Options]\nLevel=3\n", "Options", "Level", "3"},
         {"CRLF", "[Options]\r\nLevel=3\r\nNumber=1\r\n", "Options", "Number", "1"},
@@ -156,8 +164,8 @@ TEST(PrfFormat, ReaderTakesWhatItUnderstands)
         {"spaces around", "  [ Options ]  \n  Level  =  2  \n", "Options", "Level", "2"},
         {"comments", "; c\n# c\n[Options]\n;Level=1\nLevel=2\n", "Options", "Level", "2"},
         {"last duplicate wins", "[Options]\nLevel=1\nLevel=3\n", "Options", "Level", "3"},
-        {"applications merge", "[Options]\nLevel=1\n[Other]\nx=y\n[Options]\nNumber=2\n",
-         "Options", "Level", "1"},
+        {"applications merge", "[Options]\nLevel=1\n[Other]\nx=y\n[Options]\nNumber=2\n", "Options",
+         "Level", "1"},
         {"key before any application", "Level=1\n[Options]\n", "Options", "Level", std::nullopt},
         {"unclosed application", "[Options\nLevel=1\n", "Options", "Level", std::nullopt},
         {"bad application escape", "[Opt\\q]\nLevel=1\n", "Opt\\q", "Level", std::nullopt},
@@ -168,8 +176,8 @@ TEST(PrfFormat, ReaderTakesWhatItUnderstands)
         {"no final newline", "[Options]\nLevel=3", "Options", "Level", "3"},
         {"binary line skipped", std::string("[Options]\nLevel=\x01\x02\nNumber=1\n"), "Options",
          "Level", std::nullopt},
-        {"line after binary read", std::string("[Options]\n\0\0\xFF\n Number=1\n", 24),
-         "Options", "Number", "1"},
+        {"line after binary read", std::string("[Options]\n\0\0\xFF\n Number=1\n", 24), "Options",
+         "Number", "1"},
         {"value holds =", "[A]\nk=a=b\n", "A", "k", "a=b"},
         {"empty file", "", "Options", "Level", std::nullopt},
     };
@@ -177,8 +185,7 @@ TEST(PrfFormat, ReaderTakesWhatItUnderstands)
         EXPECT_EQ(parseIni(c.text).value(c.application, c.key), c.expected) << c.name;
 }
 
-TEST(PrfFormat, RandomBytesNeverBreakTheReader)
-{
+TEST(PrfFormat, RandomBytesNeverBreakTheReader) {
     std::mt19937 random(2024);
     for (int round = 0; round < 200; round++) {
         std::string text(random() % 400, '\0');
@@ -198,8 +205,7 @@ TEST(PrfFormat, RandomBytesNeverBreakTheReader)
     }
 }
 
-TEST(PrfFormat, RemovingKeysAndApplications)
-{
+TEST(PrfFormat, RemovingKeysAndApplications) {
     ProfileText data = parseIni("[A]\n; about one\none=1\none=0\n");
     data.set("A", "one", "1");
     data.set("A", "two", "2");

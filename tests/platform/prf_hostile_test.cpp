@@ -70,12 +70,12 @@ const char kPasswordFile[] = "root:x:0:0:root:/root:/bin/bash\nuser:x:1000:1000:
 
 struct LinkCase {
     const char* name;
-    const char* target;        // what the link names, relative to the test's directory
-    const char* targetText;    // put there first; nullptr: nothing is put there
-    mode_t targetMode;         // of the file put there
-    bool saved;                // the write goes to the file at the end of the link
-    char levelRead;            // what the game reads through the link
-    const char* reason;        // in the line reported when the save is lost
+    const char* target;     // what the link names, relative to the test's directory
+    const char* targetText; // put there first; nullptr: nothing is put there
+    mode_t targetMode;      // of the file put there
+    bool saved;             // the write goes to the file at the end of the link
+    char levelRead;         // what the game reads through the link
+    const char* reason;     // in the line reported when the save is lost
 };
 
 TEST_F(PrfHostile, LinksAreFollowedOnlyToTheUsersOwnProfiles) {
@@ -251,11 +251,12 @@ TEST_F(PrfHostile, ASaveKilledHalfWayLosesNothingAndItsLeftoverGoesWithTheNextSa
     ASSERT_GE(child, 0);
     if (child == 0) {
         // The save is killed in the middle of writing its temporary file.
-        pm::prf::ProfileRegistry::instance().setWriterForTesting([](int fd, std::string_view bytes) {
-            pm::prf::writeAllBytes(fd, bytes.substr(0, bytes.size() / 2));
-            ::raise(SIGKILL);
-            return false;
-        });
+        pm::prf::ProfileRegistry::instance().setWriterForTesting(
+            [](int fd, std::string_view bytes) {
+                pm::prf::writeAllBytes(fd, bytes.substr(0, bytes.size() / 2));
+                ::raise(SIGKILL);
+                return false;
+            });
         writeLevel(file, "2");
         ::_exit(0);
     }
@@ -272,8 +273,8 @@ TEST_F(PrfHostile, ASaveKilledHalfWayLosesNothingAndItsLeftoverGoesWithTheNextSa
 
 TEST_F(PrfHostile, OnlyLeftoversOfTheSavesOwnThatNoSaveHoldsAreRemoved) {
     put(file, "[Options]\nLevel=1\n");
-    put(dir / ".zarp2.ini.k1ll3d", "[Options]\nLev");   // left by a save killed half-way
-    put(dir / ".zarp2.ini.Xy9aZ0", "");                 // and another
+    put(dir / ".zarp2.ini.k1ll3d", "[Options]\nLev"); // left by a save killed half-way
+    put(dir / ".zarp2.ini.Xy9aZ0", "");               // and another
     put(dir / "elsewhere.txt", "theirs");
     fs::create_symlink("elsewhere.txt", dir / ".zarp2.ini.L1nk00"); // a link: never removed
     put(dir / ".zarp2.ini.toolong", "not our pattern");

@@ -21,35 +21,29 @@ namespace {
 
 class PrfHostileWin32 : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dir = zarp2::test::makeTemporaryFolder("zarp2-prf-hostile");
         file = dir / "zarp2.ini";
         pm::prf::ProfileRegistry::instance().setReporterForTesting(
             [this](const std::string& line) { reported.push_back(line); });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         pm::prf::ProfileRegistry::instance().setReporterForTesting(nullptr);
         std::error_code error;
         fs::remove_all(dir, error);
     }
-    static void put(const fs::path& path, const std::string& text)
-    {
+    static void put(const fs::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
     }
-    static std::string get(const fs::path& path)
-    {
+    static std::string get(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     static bool isLink(const fs::path& path) { return isReparsePoint(path); }
-    static bool makeLink(const fs::path& link, const fs::path& target, bool folder = false)
-    {
+    static bool makeLink(const fs::path& link, const fs::path& target, bool folder = false) {
         return makeSymbolicLink(link, target, folder);
     }
-    char readLevel(const std::string& path)
-    {
+    char readLevel(const std::string& path) {
         HINI profile = PrfOpenProfile(NULLHANDLE, path.c_str());
         char buffer[2] = {'X', 'X'};
         PrfQueryProfileString(profile, "Options", "Level", "0", buffer, 2);
@@ -57,14 +51,12 @@ protected:
         EXPECT_EQ(buffer[1], '\0');
         return buffer[0];
     }
-    bool writeLevel(const std::string& path, const char* value)
-    {
+    bool writeLevel(const std::string& path, const char* value) {
         HINI profile = PrfOpenProfile(NULLHANDLE, path.c_str());
         PrfWriteProfileString(profile, "Options", "Level", value);
         return PrfCloseProfile(profile) == TRUE;
     }
-    size_t filesInDir() const
-    {
+    size_t filesInDir() const {
         return static_cast<size_t>(std::distance(fs::directory_iterator(dir), {}));
     }
 
@@ -73,8 +65,7 @@ protected:
     std::vector<std::string> reported; // the lines the profile service reported
 };
 
-TEST_F(PrfHostileWin32, DeviceNamesAndPipesAreNeitherOpenedNorWritten)
-{
+TEST_F(PrfHostileWin32, DeviceNamesAndPipesAreNeitherOpenedNorWritten) {
     // Every folder has these names; a pipe's name reaches whoever serves it.
     PipeServer pipe;
     ASSERT_TRUE(pipe.serving());
@@ -98,8 +89,7 @@ TEST_F(PrfHostileWin32, DeviceNamesAndPipesAreNeitherOpenedNorWritten)
     EXPECT_EQ(filesInDir(), 0u);
 }
 
-TEST_F(PrfHostileWin32, LinksAreFollowedOnlyToPlainFiles)
-{
+TEST_F(PrfHostileWin32, LinksAreFollowedOnlyToPlainFiles) {
     put(dir / "real.ini", "[Options]\nLevel=1\n");
     if (!makeLink(file, "real.ini"))
         GTEST_SKIP() << "symbolic links cannot be made here (error " << lastError() << ")";
@@ -124,8 +114,7 @@ TEST_F(PrfHostileWin32, LinksAreFollowedOnlyToPlainFiles)
     EXPECT_NE(reported[1].find("folder"), std::string::npos) << reported[1];
 }
 
-TEST_F(PrfHostileWin32, OnlyLeftoversOfTheSavesOwnThatNoSaveHoldsAreRemoved)
-{
+TEST_F(PrfHostileWin32, OnlyLeftoversOfTheSavesOwnThatNoSaveHoldsAreRemoved) {
     put(file, "[Options]\nLevel=1\n");
     put(dir / ".zarp2.ini.k1ll3d", "[Options]\nLev"); // left by a save killed half-way
     put(dir / ".zarp2.ini.Xy9aZ0", "");               // and another
@@ -148,8 +137,7 @@ TEST_F(PrfHostileWin32, OnlyLeftoversOfTheSavesOwnThatNoSaveHoldsAreRemoved)
     EXPECT_EQ(readLevel(utf8(file)), '3');
 }
 
-TEST_F(PrfHostileWin32, AFileReplacedWhileOpenKeepsEveryonesData)
-{
+TEST_F(PrfHostileWin32, AFileReplacedWhileOpenKeepsEveryonesData) {
     put(file, "[Options]\nLevel=1\n");
     HINI profile = PrfOpenProfile(NULLHANDLE, utf8(file).c_str());
     char buffer[2] = {};
@@ -165,14 +153,14 @@ TEST_F(PrfHostileWin32, AFileReplacedWhileOpenKeepsEveryonesData)
     EXPECT_EQ(filesInDir(), 1u) << "no temporary file is left";
 }
 
-TEST_F(PrfHostileWin32, AFileOfAnotherOwnerIsReadButNeverReplaced)
-{
+TEST_F(PrfHostileWin32, AFileOfAnotherOwnerIsReadButNeverReplaced) {
     put(file, "[Options]\nLevel=2\n");
     // The local system account as the owner, where this process may give files away.
     unsigned long error = 0;
     if (!giveToAnotherOwner(file, error))
         GTEST_SKIP() << "this process cannot give a file to another owner ("
-                     << (error ? "error " + std::to_string(error) : "the file kept its owner") << ")";
+                     << (error ? "error " + std::to_string(error) : "the file kept its owner")
+                     << ")";
     EXPECT_EQ(readLevel(utf8(file)), '2');
     EXPECT_FALSE(writeLevel(utf8(file), "3"));
     EXPECT_EQ(get(file), "[Options]\nLevel=2\n");
@@ -180,8 +168,7 @@ TEST_F(PrfHostileWin32, AFileOfAnotherOwnerIsReadButNeverReplaced)
     EXPECT_NE(reported[0].find("belongs to another user"), std::string::npos) << reported[0];
 }
 
-TEST_F(PrfHostileWin32, FoldersNamedOutsideAsciiKeepTheirNames)
-{
+TEST_F(PrfHostileWin32, FoldersNamedOutsideAsciiKeepTheirNames) {
     // UTF-8 names reach the file system as the same characters, not the code page's guess.
     const fs::path folder = dir / fs::path(u8"Spieler \u00fc \u03a9 \u65e5\u672c");
     ASSERT_TRUE(fs::create_directory(folder));

@@ -17,47 +17,40 @@ namespace {
 
 class PrfProfile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dir = zarp2::test::makeTemporaryFolder("zarp2-prf");
         file = dir / "zarp2.ini";
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         pm::prf::ProfileRegistry::instance().setWriterForTesting(nullptr);
         pm::prf::ProfileRegistry::instance().setReporterForTesting(nullptr);
         std::error_code error;
         fs::remove_all(dir, error);
     }
 
-    static void put(const fs::path& path, const std::string& text)
-    {
+    static void put(const fs::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
     }
-    static std::string get(const fs::path& path)
-    {
+    static std::string get(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     // The value as the game reads it, through a buffer of the given size.
     std::string query(const char* application, const char* key, const char* fallback = "?",
-                      ULONG size = 64)
-    {
+                      ULONG size = 64) {
         HINI profile = PrfOpenProfile(0, zarp2::test::utf8(file).c_str());
         std::vector<char> buffer(size + 1, 'X');
         PrfQueryProfileString(profile, application, key, fallback, buffer.data(), size);
         PrfCloseProfile(profile);
         return buffer.data();
     }
-    bool write(const char* application, const char* key, const char* value)
-    {
+    bool write(const char* application, const char* key, const char* value) {
         HINI profile = PrfOpenProfile(0, zarp2::test::utf8(file).c_str());
         EXPECT_NE(profile, NULLHANDLE);
         PrfWriteProfileString(profile, application, key, value);
         return PrfCloseProfile(profile) == TRUE;
     }
-    size_t filesInDir() const
-    {
+    size_t filesInDir() const {
         return static_cast<size_t>(std::distance(fs::directory_iterator(dir), {}));
     }
 
@@ -65,8 +58,7 @@ protected:
     fs::path file;
 };
 
-TEST_F(PrfProfile, RoundTripOfTheGamesKeys)
-{
+TEST_F(PrfProfile, RoundTripOfTheGamesKeys) {
     HINI profile = PrfOpenProfile(0, zarp2::test::utf8(file).c_str());
     ASSERT_NE(profile, NULLHANDLE);
     EXPECT_TRUE(PrfWriteProfileString(profile, "Options", "Who's first", "1"));
@@ -87,18 +79,14 @@ TEST_F(PrfProfile, RoundTripOfTheGamesKeys)
     EXPECT_EQ(query("Missing", "Level"), "?");
 }
 
-TEST_F(PrfProfile, NamesWithSpacesQuotesAndSeparators)
-{
-    const char* names[] = {"Who's first", " spaced ", "a=b", "[x]", ";semi", "#hash", "back\\",
-                           "\"dq\"", "tab\tkey"};
-    for (const char* name : names)
-        ASSERT_TRUE(write(name, name, name)) << name;
-    for (const char* name : names)
-        EXPECT_EQ(query(name, name), name) << name;
+TEST_F(PrfProfile, NamesWithSpacesQuotesAndSeparators) {
+    const char* names[] = {"Who's first", " spaced ", "a=b",    "[x]",     ";semi",
+                           "#hash",       "back\\",   "\"dq\"", "tab\tkey"};
+    for (const char* name : names) ASSERT_TRUE(write(name, name, name)) << name;
+    for (const char* name : names) EXPECT_EQ(query(name, name), name) << name;
 }
 
-TEST_F(PrfProfile, BufferTakesWhatFitsAndAlwaysEnds)
-{
+TEST_F(PrfProfile, BufferTakesWhatFitsAndAlwaysEnds) {
     ASSERT_TRUE(write("Options", "Level", "12"));
     ASSERT_TRUE(write("Options", "Empty", ""));
     HINI profile = PrfOpenProfile(0, zarp2::test::utf8(file).c_str());
@@ -119,8 +107,7 @@ TEST_F(PrfProfile, BufferTakesWhatFitsAndAlwaysEnds)
     PrfCloseProfile(profile);
 }
 
-TEST_F(PrfProfile, MissingFileReadsDefaultsAndIsCreatedOnlyByAWrite)
-{
+TEST_F(PrfProfile, MissingFileReadsDefaultsAndIsCreatedOnlyByAWrite) {
     EXPECT_EQ(query("Options", "Level", "0"), "0");
     HINI profile = PrfOpenProfile(0, zarp2::test::utf8(file).c_str());
     EXPECT_NE(profile, NULLHANDLE);
@@ -131,8 +118,7 @@ TEST_F(PrfProfile, MissingFileReadsDefaultsAndIsCreatedOnlyByAWrite)
     EXPECT_EQ(filesInDir(), 1u) << "no temporary file is left beside it";
 }
 
-TEST_F(PrfProfile, BareNameIsResolvedAgainstTheWorkingDirectory)
-{
+TEST_F(PrfProfile, BareNameIsResolvedAgainstTheWorkingDirectory) {
     fs::path before = fs::current_path();
     fs::current_path(dir);
     HINI profile = PrfOpenProfile(0, "zarp2.ini");
@@ -149,12 +135,10 @@ struct DamagedCase {
     std::string levelExpected; // "?" when missing
 };
 
-TEST_F(PrfProfile, DamagedFilesNeverBreakReading)
-{
+TEST_F(PrfProfile, DamagedFilesNeverBreakReading) {
     std::mt19937 random(99);
     std::string binary(4096, '\0');
-    for (char& c : binary)
-        c = static_cast<char>(random());
+    for (char& c : binary) c = static_cast<char>(random());
     const DamagedCase cases[] = {
         {"empty", "", "?"},
         {"binary", binary, "?"},
@@ -173,12 +157,10 @@ TEST_F(PrfProfile, DamagedFilesNeverBreakReading)
     }
 }
 
-TEST_F(PrfProfile, OversizedFileIsReadOnlyWithinTheBoundAndNeverRewritten)
-{
+TEST_F(PrfProfile, OversizedFileIsReadOnlyWithinTheBoundAndNeverRewritten) {
     std::string text = "[Options]\nLevel=3\n";
     std::string filler = "; " + std::string(60, 'x') + "\n";
-    while (text.size() < pm::prf::kMaxProfileBytes + 4096)
-        text += filler;
+    while (text.size() < pm::prf::kMaxProfileBytes + 4096) text += filler;
     text += "Number=1\n";
     put(file, text);
     EXPECT_EQ(query("Options", "Level"), "3");
@@ -187,8 +169,7 @@ TEST_F(PrfProfile, OversizedFileIsReadOnlyWithinTheBoundAndNeverRewritten)
     EXPECT_EQ(get(file), text);
 }
 
-TEST_F(PrfProfile, DirectoryInPlaceOfTheFile)
-{
+TEST_F(PrfProfile, DirectoryInPlaceOfTheFile) {
     fs::create_directory(file);
     HINI profile = PrfOpenProfile(0, zarp2::test::utf8(file).c_str());
     EXPECT_EQ(profile, NULLHANDLE);
@@ -200,8 +181,7 @@ TEST_F(PrfProfile, DirectoryInPlaceOfTheFile)
     EXPECT_TRUE(fs::is_directory(file));
 }
 
-TEST_F(PrfProfile, UnwritableDirectoryFailsTheWriteAndCreatesNothing)
-{
+TEST_F(PrfProfile, UnwritableDirectoryFailsTheWriteAndCreatesNothing) {
     // A plain file where the directory should be: no file can ever be made below it.
     put(dir / "blocker", "not a directory");
     file = dir / "blocker" / "zarp2.ini";
@@ -211,8 +191,7 @@ TEST_F(PrfProfile, UnwritableDirectoryFailsTheWriteAndCreatesNothing)
     EXPECT_EQ(filesInDir(), 1u);
 }
 
-TEST_F(PrfProfile, WriteFailingHalfWayLeavesTheOldFile)
-{
+TEST_F(PrfProfile, WriteFailingHalfWayLeavesTheOldFile) {
     const std::string old = "[Options]\nLevel=2\n[Mine]\nkeep=me\n";
     put(file, old);
     pm::prf::ProfileRegistry::instance().setWriterForTesting(
@@ -233,8 +212,7 @@ TEST_F(PrfProfile, WriteFailingHalfWayLeavesTheOldFile)
     EXPECT_EQ(query("Options", "Level"), "3");
 }
 
-TEST_F(PrfProfile, AHandEditedFileKeepsEveryLineButTheValuesWritten)
-{
+TEST_F(PrfProfile, AHandEditedFileKeepsEveryLineButTheValuesWritten) {
     const std::string edited = "; Settings for the game, edited by hand\n"
                                "stray = outside any application\n"
                                "\n"
@@ -276,8 +254,7 @@ TEST_F(PrfProfile, AHandEditedFileKeepsEveryLineButTheValuesWritten)
     EXPECT_EQ(get(file), now);
 }
 
-TEST_F(PrfProfile, AReadOnlyFileIsReadButNeverReplaced)
-{
+TEST_F(PrfProfile, AReadOnlyFileIsReadButNeverReplaced) {
     put(file, "[Options]\nLevel=2\n");
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     std::vector<std::string> reported;
@@ -292,8 +269,7 @@ TEST_F(PrfProfile, AReadOnlyFileIsReadButNeverReplaced)
     EXPECT_EQ(reported[0], "settings not saved: \"" + zarp2::test::utf8(file) + "\" is read-only");
 }
 
-TEST_F(PrfProfile, WritesKeepWhatTheyDoNotChange)
-{
+TEST_F(PrfProfile, WritesKeepWhatTheyDoNotChange) {
     put(file, "[Options]\nLevel=2\nColour=green\n[Window]\nx=10\ny=20\n[Options]\nNumber=1\n");
     ASSERT_TRUE(write("Options", "Level", "3"));
     EXPECT_EQ(query("Options", "Level"), "3");
@@ -303,8 +279,7 @@ TEST_F(PrfProfile, WritesKeepWhatTheyDoNotChange)
     EXPECT_EQ(query("Window", "y"), "20");
 }
 
-TEST_F(PrfProfile, NullValueDeletesAKeyAndNullKeyAnApplication)
-{
+TEST_F(PrfProfile, NullValueDeletesAKeyAndNullKeyAnApplication) {
     ASSERT_TRUE(write("A", "one", "1"));
     ASSERT_TRUE(write("A", "two", "2"));
     ASSERT_TRUE(write("B", "x", "y"));
@@ -318,8 +293,7 @@ TEST_F(PrfProfile, NullValueDeletesAKeyAndNullKeyAnApplication)
     PrfCloseProfile(profile);
 }
 
-TEST_F(PrfProfile, TwoHandlesOnOneFileKeepBothWrites)
-{
+TEST_F(PrfProfile, TwoHandlesOnOneFileKeepBothWrites) {
     HINI first = PrfOpenProfile(0, zarp2::test::utf8(file).c_str());
     HINI second = PrfOpenProfile(0, zarp2::test::utf8(file).c_str());
     ASSERT_NE(first, second);
@@ -332,8 +306,7 @@ TEST_F(PrfProfile, TwoHandlesOnOneFileKeepBothWrites)
     EXPECT_FALSE(PrfCloseProfile(first)) << "a closed handle is gone";
 }
 
-TEST_F(PrfProfile, PermissionsAndLinksAreKept)
-{
+TEST_F(PrfProfile, PermissionsAndLinksAreKept) {
     if (!zarp2::test::filesHavePermissionBits())
         GTEST_SKIP() << "files here carry no permission bits (links: prf_hostile_win32_test)";
     fs::path target = dir / "real.ini";

@@ -15,8 +15,7 @@ namespace {
 // Counts the wake-ups, which come on a thread of the system's.
 class Wakes {
 public:
-    pm::QuitRequests::Wake callback()
-    {
+    pm::QuitRequests::Wake callback() {
         return [this] {
             std::lock_guard<std::mutex> held(lock_);
             ++count_;
@@ -24,13 +23,11 @@ public:
         };
     }
     // Waits (within a bound far beyond any delivery) until there have been `count`.
-    bool reach(int count)
-    {
+    bool reach(int count) {
         std::unique_lock<std::mutex> held(lock_);
         return changed_.wait_for(held, std::chrono::seconds(20), [&] { return count_ >= count; });
     }
-    int count()
-    {
+    int count() {
         std::lock_guard<std::mutex> held(lock_);
         return count_;
     }
@@ -41,11 +38,9 @@ private:
     int count_ = 0;
 };
 
-TEST(QuitRequests, AnInterruptWakesTheBackEndAndIsTakenOnce)
-{
+TEST(QuitRequests, AnInterruptWakesTheBackEndAndIsTakenOnce) {
     const std::string unavailable = zarp2::test::interruptUnavailable();
-    if (!unavailable.empty())
-        GTEST_SKIP() << unavailable;
+    if (!unavailable.empty()) GTEST_SKIP() << unavailable;
     Wakes wakes;
     pm::QuitRequests requests;
     ASSERT_TRUE(requests.start(wakes.callback()));
@@ -65,8 +60,7 @@ TEST(QuitRequests, AnInterruptWakesTheBackEndAndIsTakenOnce)
     requests.stop();
 }
 
-TEST(QuitRequests, OneTakerAtATime)
-{
+TEST(QuitRequests, OneTakerAtATime) {
     pm::QuitRequests first;
     pm::QuitRequests second;
     ASSERT_TRUE(first.start({}));

@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Alt+O", SDLK_o, KMOD_LALT, 0, 'o', ModAlt, false},
         KeyCase{"Alt+Shift+O", SDLK_o, KMOD_LALT | KMOD_LSHIFT, 0, 'O', ModAlt | ModShift, false},
         KeyCase{"Alt+O with Caps Lock", SDLK_o, KMOD_LALT | KMOD_CAPS, 0, 'O', ModAlt, false},
-        KeyCase{"Alt+Shift+O with Caps Lock", SDLK_o, KMOD_LALT | KMOD_LSHIFT | KMOD_CAPS, 0,
-                'o', ModAlt | ModShift, false},
+        KeyCase{"Alt+Shift+O with Caps Lock", SDLK_o, KMOD_LALT | KMOD_LSHIFT | KMOD_CAPS, 0, 'o',
+                ModAlt | ModShift, false},
         KeyCase{"Ctrl+C", SDLK_c, KMOD_LCTRL, 0, 'c', ModCtrl, false},
         KeyCase{"Alt+1", SDLK_1, KMOD_LALT, 0, '1', ModAlt, false},
         KeyCase{"keypad 8 without Num Lock", SDLK_KP_8, none, VK_UP, 0, 0, false},
@@ -84,9 +84,18 @@ TEST(FirstCodePoint, DecodesUtf8AndRefusesMalformedText) {
         const char* text;
         uint32_t codePoint;
     } cases[] = {
-        {"a", 'a'},          {"ab", 'a'},           {"\xC3\xA9", 0xE9},     {"\xE2\x82\xAC", 0x20AC},
-        {"\xF0\x9F\x98\x80", 0x1F600}, {"", 0},     {nullptr, 0},           {"\xC3", 0},
-        {"\xC0\x80", 0},     {"\xE0\x80\x80", 0},   {"\xED\xA0\x80", 0},    {"\xA9", 0},
+        {"a", 'a'},
+        {"ab", 'a'},
+        {"\xC3\xA9", 0xE9},
+        {"\xE2\x82\xAC", 0x20AC},
+        {"\xF0\x9F\x98\x80", 0x1F600},
+        {"", 0},
+        {nullptr, 0},
+        {"\xC3", 0},
+        {"\xC0\x80", 0},
+        {"\xE0\x80\x80", 0},
+        {"\xED\xA0\x80", 0},
+        {"\xA9", 0},
         {"\xF4\x90\x80\x80", 0},
     };
     for (auto c : cases) EXPECT_EQ(pm::sdl::firstCodePoint(c.text), c.codePoint);

@@ -25,8 +25,8 @@ struct PlacementCase {
     Area usable;
     Borders borders;
     int width, height;
-    int x, y;               // asked for
-    int keptX, keptY;       // where it goes
+    int x, y;         // asked for
+    int keptX, keptY; // where it goes
 };
 
 const PlacementCase kCases[] = {
@@ -38,7 +38,15 @@ const PlacementCase kCases[] = {
     {"bottom below the screen", {0, 0, 640, 480}, {20, 1, 5, 1}, 540, 366, 48, 200, 48, 109},
     {"right edge off the screen", {0, 0, 640, 480}, {20, 1, 1, 1}, 540, 200, 300, 50, 99, 50},
     {"left edge off the screen", {0, 0, 640, 480}, {20, 1, 1, 1}, 540, 200, -40, 50, 1, 50},
-    {"a panel at the top of the usable area", {0, 32, 1280, 992}, {20, 0, 0, 0}, 1096, 788, 96, 0, 96, 52},
+    {"a panel at the top of the usable area",
+     {0, 32, 1280, 992},
+     {20, 0, 0, 0},
+     1096,
+     788,
+     96,
+     0,
+     96,
+     52},
     // Larger than the screen: the top-left corner (title bar, menu bar) stays reachable.
     {"larger than the screen", {0, 0, 640, 480}, {20, 1, 1, 1}, 700, 600, 100, 100, 1, 20},
     {"nothing known of the screen", {0, 0, 0, 0}, {}, 540, 370, 48, -34, 48, -34},
@@ -68,8 +76,9 @@ public:
             execlp("openbox", "openbox", "--sm-disable", (char*)nullptr);
             _exit(127);
         }
-        std::string check = "DISPLAY=" + display +
-                            " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'";
+        std::string check =
+            "DISPLAY=" + display +
+            " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'";
         for (int i = 0; i < 500 && !managing_; ++i) {
             managing_ = std::system(check.c_str()) == 0;
             if (!managing_) usleep(20000);

@@ -41,7 +41,8 @@ protected:
         backend_->showSurface(surface_, true);
         backend_->present(surface_, pm::Framebuffer(200, 100, 0x00C0C0C0));
         for (uint32_t id = 1; id < 64 && !windowId_; ++id)
-            if (SDL_Window* w = SDL_GetWindowFromID(id); w && std::strcmp(SDL_GetWindowTitle(w), "Flooded") == 0)
+            if (SDL_Window* w = SDL_GetWindowFromID(id);
+                w && std::strcmp(SDL_GetWindowTitle(w), "Flooded") == 0)
                 windowId_ = id;
         ASSERT_NE(windowId_, 0u) << "the surface's window is not to be found";
         drain();

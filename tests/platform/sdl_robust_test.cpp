@@ -40,15 +40,19 @@ void tellParent(char what) {
 }
 
 const DLGTEMPLATE kEmptyDialog = {
-    0, 0,
+    0,
+    0,
     {WC_FRAME, 50, "Modal", 5, WS_VISIBLE, FS_DLGBORDER, 30, 30, 160, 80, FCF_TITLEBAR, nullptr, 0},
-    nullptr, 0};
+    nullptr,
+    0};
 
 // The dialog reports that it is up once it has been painted and presented a few times.
 MRESULT DialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     static int dialogTicks = 0;
     switch (msg) {
-    case WM_INITDLG: WinStartTimer(0, hwnd, kTickTimer, 20); return FALSE;
+    case WM_INITDLG:
+        WinStartTimer(0, hwnd, kTickTimer, 20);
+        return FALSE;
     case WM_TIMER:
         WinInvalidateRect(hwnd, nullptr, TRUE);
         if (++dialogTicks == 5) {
@@ -56,7 +60,8 @@ MRESULT DialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             tellParent('u');
         }
         return 0;
-    default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    default:
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
     }
 }
 
@@ -66,7 +71,8 @@ void openAndCloseAWindow() {
     HWND inner = NULLHANDLE;
     HWND passing = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "RobustPassing", "Passing", 0,
                                       NULLHANDLE, 7, &inner);
-    WinSetWindowPos(passing, HWND_TOP, 60 + ticks % 50, 60, 120, 60, SWP_MOVE | SWP_SIZE | SWP_SHOW);
+    WinSetWindowPos(passing, HWND_TOP, 60 + ticks % 50, 60, 120, 60,
+                    SWP_MOVE | SWP_SIZE | SWP_SHOW);
     WinUpdateWindow(passing);
     WinDestroyWindow(passing);
 }
@@ -94,14 +100,16 @@ MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             if (!churn) WinStopTimer(0, hwnd, kTickTimer);
             if (!modal) tellParent('u');
             if (modal) {
-                HWND dialog = WinCreateDlg(HWND_DESKTOP, mainFrame, DialogProc, &kEmptyDialog, nullptr);
+                HWND dialog =
+                    WinCreateDlg(HWND_DESKTOP, mainFrame, DialogProc, &kEmptyDialog, nullptr);
                 if (!dialog) _exit(93);
                 WinProcessDlg(dialog);
                 if (WinIsWindow(0, dialog)) WinDestroyWindow(dialog);
             }
         }
         return 0;
-    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    default:
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 
@@ -115,8 +123,8 @@ int runScenario(const std::string& scenario) {
     WinRegisterClass(hab, "RobustClient", ClientProc, 0, 0);
     WinRegisterClass(hab, "RobustPassing", WinDefWindowProc, 0, 0);
     ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER;
-    mainFrame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "RobustClient", "Robust", 0,
-                                   NULLHANDLE, 1, &mainClient);
+    mainFrame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "RobustClient", "Robust", 0, NULLHANDLE,
+                                   1, &mainClient);
     if (!mainFrame) return 94;
     WinSetWindowPos(mainFrame, HWND_TOP, 20, 20, 300, 200, SWP_MOVE | SWP_SIZE | SWP_SHOW);
     WinSetFocus(HWND_DESKTOP, mainFrame);
@@ -321,12 +329,14 @@ TEST_P(SdlDisplayLost, EndsPromptlyWithOneLineOnStandardErrorAndAFailureStatus) 
         << "window procedures were called while the process ended";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, SdlDisplayLost,
-    ::testing::Values(LossCase{"waiting for input", "idle"},
-                      LossCase{"opening and closing windows all the time", "churn"},
-                      LossCase{"inside a modal dialog", "modal"}),
-    [](const ::testing::TestParamInfo<LossCase>& info) { return std::string(info.param.scenario); });
+INSTANTIATE_TEST_SUITE_P(Screens, SdlDisplayLost,
+                         ::testing::Values(LossCase{"waiting for input", "idle"},
+                                           LossCase{"opening and closing windows all the time",
+                                                    "churn"},
+                                           LossCase{"inside a modal dialog", "modal"}),
+                         [](const ::testing::TestParamInfo<LossCase>& info) {
+                             return std::string(info.param.scenario);
+                         });
 
 // ---- SIGTERM and SIGINT -----------------------------------------------------------------------
 

@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"an out-of-range override is limited", {40, 1, 0, 0, 1920, 1080}, 8},
         ScaleCase{"a high-DPI desktop's drawable ratio", {0, 2, 96, 96, 1920, 1080}, 2},
         ScaleCase{"the desktop's configured 192 dpi", {0, 1, 192, 96, 1920, 1080}, 2},
-        ScaleCase{"the desktop's configured 96 dpi beats the 4K size", {0, 1, 96, 0, 3840, 2160}, 1},
+        ScaleCase{
+            "the desktop's configured 96 dpi beats the 4K size", {0, 1, 96, 0, 3840, 2160}, 1},
         ScaleCase{"a physical 192 dpi on a full-HD screen", {0, 1, 0, 192, 1920, 1080}, 2},
         ScaleCase{"an uninformed 96 dpi leaves it to the 4K size", {0, 1, 0, 96, 3840, 2160}, 2},
         ScaleCase{"an uninformed 96.4 dpi also", {0, 1, 0, 96.4, 3840, 2160}, 2},
@@ -47,8 +48,8 @@ TEST(ScaleFromDpi, RoundsToTheNearestFactorAndHalfwayDown) {
     struct {
         double dpi;
         int scale;
-    } cases[] = {{96, 1}, {120, 1}, {144, 1}, {145, 2}, {192, 2}, {240, 2}, {241, 3},
-                 {288, 3}, {48, 1}, {0, 1}, {-5, 1}, {5000, pm::sdl::maxScale}};
+    } cases[] = {{96, 1},  {120, 1}, {144, 1}, {145, 2}, {192, 2}, {240, 2},
+                 {241, 3}, {288, 3}, {48, 1},  {0, 1},   {-5, 1},  {5000, pm::sdl::maxScale}};
     for (auto c : cases) EXPECT_EQ(pm::sdl::scaleFromDpi(c.dpi), c.scale) << c.dpi << " dpi";
 }
 
@@ -56,8 +57,8 @@ TEST(ParseScaleOverride, AcceptsOnlyWholeFactorsInRange) {
     struct {
         const char* text;
         int scale;
-    } cases[] = {{"1", 1}, {"2", 2}, {" 3 ", 3}, {"8", 8}, {"0", 0},     {"9", 0},
-                 {"-1", 0}, {"2x", 0}, {"1.5", 0}, {"", 0}, {"two", 0}, {nullptr, 0}};
+    } cases[] = {{"1", 1},  {"2", 2},  {" 3 ", 3}, {"8", 8}, {"0", 0},   {"9", 0},
+                 {"-1", 0}, {"2x", 0}, {"1.5", 0}, {"", 0},  {"two", 0}, {nullptr, 0}};
     for (auto c : cases)
         EXPECT_EQ(pm::sdl::parseScaleOverride(c.text), c.scale) << (c.text ? c.text : "(unset)");
 }
@@ -89,10 +90,10 @@ TEST(FitScale, NeverMakesAWindowLargerThanTheScreen) {
         {2, 548, 394, 1920, 1080, 2}, // the frame at 2x fits a full-HD screen
         {3, 548, 394, 1920, 1080, 2}, // at 3x it would be 1182 pixels high
         {2, 548, 394, 1024, 768, 1},
-        {2, 548, 394, 1096, 788, 2},  // exactly the screen is still on it
+        {2, 548, 394, 1096, 788, 2}, // exactly the screen is still on it
         {2, 548, 394, 1095, 788, 1},
         {4, 2000, 100, 1920, 1080, 1}, // too wide even at 1x: 1x is the best there is
-        {2, 548, 394, 0, 0, 2},       // unknown screen: keep the factor
+        {2, 548, 394, 0, 0, 2},        // unknown screen: keep the factor
     };
     for (auto c : cases)
         EXPECT_EQ(pm::sdl::fitScale(c.scale, c.width, c.height, c.screenWidth, c.screenHeight),
@@ -105,8 +106,8 @@ TEST(UnitMapping, ConvertsWindowUnitsToLogicalPixelsAndBack) {
     struct {
         int pixelScale, ratio, windowUnits, logical;
     } toLogical[] = {
-        {1, 1, 37, 37}, {2, 1, 0, 0},   {2, 1, 1, 0},   {2, 1, 2, 1},   {2, 1, 75, 37},
-        {2, 1, -1, -1}, {3, 1, -4, -2}, {3, 1, -3, -1}, {1, 2, 5, 10},  {2, 2, 41, 41},
+        {1, 1, 37, 37}, {2, 1, 0, 0},   {2, 1, 1, 0},   {2, 1, 2, 1},  {2, 1, 75, 37},
+        {2, 1, -1, -1}, {3, 1, -4, -2}, {3, 1, -3, -1}, {1, 2, 5, 10}, {2, 2, 41, 41},
     };
     for (auto c : toLogical)
         EXPECT_EQ((pm::sdl::UnitMapping{c.pixelScale, c.ratio}.toLogical(c.windowUnits)), c.logical)
@@ -114,7 +115,8 @@ TEST(UnitMapping, ConvertsWindowUnitsToLogicalPixelsAndBack) {
 
     struct {
         int pixelScale, ratio, logical, windowUnits;
-    } toUnits[] = {{1, 1, 548, 548}, {2, 1, 548, 1096}, {3, 1, -2, -6}, {1, 2, 10, 5}, {2, 2, 9, 9}};
+    } toUnits[] = {
+        {1, 1, 548, 548}, {2, 1, 548, 1096}, {3, 1, -2, -6}, {1, 2, 10, 5}, {2, 2, 9, 9}};
     for (auto c : toUnits)
         EXPECT_EQ((pm::sdl::UnitMapping{c.pixelScale, c.ratio}.toWindowUnits(c.logical)),
                   c.windowUnits)

@@ -26,7 +26,9 @@ pm::Framebuffer testPicture(int width, int height) {
     pm::Framebuffer picture(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            picture.set(x, y, (x < width / 2 ? 0x000000FF : 0x0000FF00) | (y < height / 2 ? 0 : 0x00FF0000));
+            picture.set(x, y,
+                        (x < width / 2 ? 0x000000FF : 0x0000FF00) |
+                            (y < height / 2 ? 0 : 0x00FF0000));
     picture.set(5, 3, 0x00FFFFFF);
     return picture;
 }
@@ -57,7 +59,8 @@ protected:
             if (!haveProgram("xprop")) GTEST_SKIP() << "xprop is needed to set Xft.dpi (x11-utils)";
             // What a desktop's settings daemon does: the resource database on the root window.
             std::string set = "xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "
-                              "\"Xft.antialias:\t1\nXft.dpi:\t" + std::to_string(c.xftDpi) + "\n\"";
+                              "\"Xft.antialias:\t1\nXft.dpi:\t" +
+                              std::to_string(c.xftDpi) + "\n\"";
             ASSERT_EQ(std::system(set.c_str()), 0);
         }
         if (c.scaleOverride)
@@ -77,7 +80,8 @@ protected:
 
     // Events up to and including the first one `done` accepts; empty when none came in a
     // generous number of waits (the test then fails on what it finds missing, not on time).
-    template <class Done> std::vector<pm::BackendEvent> eventsUntil(Done done) {
+    template <class Done>
+    std::vector<pm::BackendEvent> eventsUntil(Done done) {
         std::vector<pm::BackendEvent> events;
         for (int quietWaits = 0; quietWaits < 100;) {
             pm::BackendEvent e;
@@ -93,7 +97,8 @@ protected:
 
     // Presents once, as the window manager does after a change, and reads the screen until
     // the X server shows the picture's mark or enough reads have shown it is not coming.
-    Screenshot presentAndRead(pm::SurfaceId id, const pm::Framebuffer& picture, int markX, int markY) {
+    Screenshot presentAndRead(pm::SurfaceId id, const pm::Framebuffer& picture, int markX,
+                              int markY) {
         Screenshot shot;
         pm::BackendEvent ignored;
         while (backend_->waitEvent(ignored, 0)) {}
@@ -146,10 +151,11 @@ TEST_P(SdlScreen, ShowsThePictureAtTheDisplaysScaleAndMapsThePointerBack) {
     struct {
         int x, y;
         uint32_t rgb;
-    } samples[] = {{0, 0, 0x0000FF}, {539, 0, 0x00FF00}, {0, 369, 0xFF00FF},
+    } samples[] = {{0, 0, 0x0000FF},     {539, 0, 0x00FF00},   {0, 369, 0xFF00FF},
                    {539, 369, 0xFFFF00}, {269, 184, 0x0000FF}, {270, 185, 0xFFFF00}};
     for (auto p : samples) {
-        EXPECT_EQ(shot.at(left + p.x * s, top + p.y * s), p.rgb) << c.what << " at " << p.x << "," << p.y;
+        EXPECT_EQ(shot.at(left + p.x * s, top + p.y * s), p.rgb)
+            << c.what << " at " << p.x << "," << p.y;
         EXPECT_EQ(shot.at(left + p.x * s + s - 1, top + p.y * s + s - 1), p.rgb)
             << c.what << " at the far corner of " << p.x << "," << p.y;
     }
@@ -160,7 +166,8 @@ TEST_P(SdlScreen, ShowsThePictureAtTheDisplaysScaleAndMapsThePointerBack) {
     // The pointer in the last screen pixel of logical pixel (37, 21) is on that pixel.
     int px = left + 37 * s + s - 1, py = top + 21 * s + s - 1;
     ASSERT_TRUE(xdotool("mousemove " + std::to_string(px) + " " + std::to_string(py) + " click 1"));
-    auto events = eventsUntil([](const pm::BackendEvent& e) { return e.type == pm::BackendEvent::Type::MouseUp; });
+    auto events = eventsUntil(
+        [](const pm::BackendEvent& e) { return e.type == pm::BackendEvent::Type::MouseUp; });
     ASSERT_FALSE(events.empty()) << "no button release arrived";
     bool sawDown = false;
     for (const auto& e : events) {
@@ -186,14 +193,16 @@ TEST_P(SdlScreen, ShowsThePictureAtTheDisplaysScaleAndMapsThePointerBack) {
     // The user's resizing and moving arrive in logical pixels.
     ASSERT_TRUE(xdotool("search --name Zarp/2 windowsize " + std::to_string(640 * s) + " " +
                         std::to_string(420 * s)));
-    events = eventsUntil([](const pm::BackendEvent& e) { return e.type == pm::BackendEvent::Type::Resized; });
+    events = eventsUntil(
+        [](const pm::BackendEvent& e) { return e.type == pm::BackendEvent::Type::Resized; });
     ASSERT_FALSE(events.empty()) << "no resize arrived";
     EXPECT_EQ(events.back().surface, id);
     EXPECT_EQ(events.back().width, 640) << c.what;
     EXPECT_EQ(events.back().height, 420) << c.what;
     ASSERT_TRUE(xdotool("search --name Zarp/2 windowmove " + std::to_string(90 * s) + " " +
                         std::to_string(70 * s)));
-    events = eventsUntil([](const pm::BackendEvent& e) { return e.type == pm::BackendEvent::Type::Moved; });
+    events = eventsUntil(
+        [](const pm::BackendEvent& e) { return e.type == pm::BackendEvent::Type::Moved; });
     ASSERT_FALSE(events.empty()) << "no move arrived";
     EXPECT_EQ(events.back().x, 90) << c.what;
     EXPECT_EQ(events.back().y, 70) << c.what;
@@ -207,9 +216,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"a full-HD screen at 192 dpi", "1920x1080x24", 192, nullptr, 1920, 1080, 2},
         ScreenCase{"ZARP2_SCALE=2 on a 96 dpi screen", "1920x1080x24", 96, "2", 1920, 1080, 2},
         ScreenCase{"ZARP2_SCALE=1 on a 4K screen", "3840x2160x24", 192, "1", 3840, 2160, 1},
-        ScreenCase{"Xft.dpi 192 on a 96 dpi full-HD screen", "1920x1080x24", 96, nullptr, 1920, 1080, 2, 192},
-        ScreenCase{"Xft.dpi 96 on a 192 dpi full-HD screen", "1920x1080x24", 192, nullptr, 1920, 1080, 1, 96}),
-    [](const testing::TestParamInfo<ScreenCase>& info) { return "Case" + std::to_string(info.index); });
+        ScreenCase{"Xft.dpi 192 on a 96 dpi full-HD screen", "1920x1080x24", 96, nullptr, 1920,
+                   1080, 2, 192},
+        ScreenCase{"Xft.dpi 96 on a 192 dpi full-HD screen", "1920x1080x24", 192, nullptr, 1920,
+                   1080, 1, 96}),
+    [](const testing::TestParamInfo<ScreenCase>& info) {
+        return "Case" + std::to_string(info.index);
+    });
 
 // Keys typed on the real keyboard, as the platform receives them.
 struct TypedKey {
@@ -262,7 +275,8 @@ TEST_P(SdlFullHd, DeliversEachKeyOnceWithItsVirtualKeyAndCharacter) {
         int presses = 0;
         for (const auto& e : events) {
             if (e.type != pm::BackendEvent::Type::KeyDown) continue;
-            bool modifierKey = e.virtualKey == VK_SHIFT || e.virtualKey == VK_ALT || e.virtualKey == VK_CTRL;
+            bool modifierKey =
+                e.virtualKey == VK_SHIFT || e.virtualKey == VK_ALT || e.virtualKey == VK_CTRL;
             if (modifierKey || e.virtualKey == VK_F12) continue;
             ++presses;
             EXPECT_EQ(e.surface, id) << k.keys;
@@ -272,7 +286,6 @@ TEST_P(SdlFullHd, DeliversEachKeyOnceWithItsVirtualKeyAndCharacter) {
         }
         EXPECT_EQ(presses, 1) << k.keys << " must arrive as exactly one key press";
     }
-
 }
 
 // A click that reaches a window together with its focus (a pull-down just shown on a slow
@@ -292,11 +305,13 @@ TEST_P(SdlFullHd, TakesAClickThatComesWithTheFocusOfAWindowJustShown) {
     // before the back end reads any of it.
     backend_->showSurface(id, true);
     ASSERT_TRUE(xdotool("mousemove 150 150 click 1"));
-    auto events = eventsUntil([](const pm::BackendEvent& e) { return e.type == pm::BackendEvent::Type::MouseUp; });
+    auto events = eventsUntil(
+        [](const pm::BackendEvent& e) { return e.type == pm::BackendEvent::Type::MouseUp; });
     ASSERT_FALSE(events.empty()) << "the click did not arrive at all";
     int presses = 0;
     for (const auto& e : events)
-        if (e.type == pm::BackendEvent::Type::MouseDown && e.surface == id && e.button == 1) ++presses;
+        if (e.type == pm::BackendEvent::Type::MouseDown && e.surface == id && e.button == 1)
+            ++presses;
     EXPECT_EQ(presses, 1) << "the button press that came with the focus was dropped";
 }
 
@@ -337,7 +352,8 @@ TEST(SdlBackendOpen, FailsWithAReasonWhenThereIsNoDisplay) {
     std::string error;
     EXPECT_FALSE(backend->open(error));
     EXPECT_NE(error.find("the video driver x11 does not start ("), std::string::npos) << error;
-    EXPECT_GT(error.size(), std::string("the video driver x11 does not start ()").size()) << "SDL's reason is missing";
+    EXPECT_GT(error.size(), std::string("the video driver x11 does not start ()").size())
+        << "SDL's reason is missing";
     // Without a display nothing can be created, and nothing crashes either.
     pm::SurfaceSpec request;
     request.width = 10;

@@ -48,8 +48,8 @@ TEST(SdlXErrors, OnlyTheWakeUpOfADestroyedWindowIsIgnored) {
         error.error_code = c.errorCode;
         error.request_code = c.requestCode;
         EXPECT_EQ(installed(nullptr, &error), 0);
-        EXPECT_EQ(forwarded, c.forwards) << "error " << int(c.errorCode) << " of request "
-                                         << int(c.requestCode);
+        EXPECT_EQ(forwarded, c.forwards)
+            << "error " << int(c.errorCode) << " of request " << int(c.requestCode);
     }
     setHandler(nullptr);
 }

@@ -11,12 +11,9 @@ void setDiskFullError() { errno = ENOSPC; }
 std::string diskFullText() { return std::strerror(ENOSPC); }
 bool filesHavePermissionBits() { return true; }
 
-
-std::string interruptUnavailable()
-{
+std::string interruptUnavailable() {
     struct sigaction current {};
-    if (sigaction(SIGINT, nullptr, &current) != 0)
-        return std::strerror(errno);
+    if (sigaction(SIGINT, nullptr, &current) != 0) return std::strerror(errno);
     if (current.sa_handler != SIG_DFL || (current.sa_flags & SA_SIGINFO))
         return "SIGINT is ignored or handled by whoever started the tests";
     return {};

@@ -21,24 +21,20 @@ namespace {
 
 class UserFolders : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dir = zarp2::test::makeTemporaryFolder("zarp2-user-folders");
         before = fs::current_path();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         fs::current_path(before);
         std::error_code error;
         fs::remove_all(dir, error);
     }
     // What a stream the command line wrote to holds.
-    static std::string contents(std::FILE* stream)
-    {
+    static std::string contents(std::FILE* stream) {
         std::string text;
         std::rewind(stream);
-        for (int c; (c = std::fgetc(stream)) != EOF;)
-            text += char(c);
+        for (int c; (c = std::fgetc(stream)) != EOF;) text += char(c);
         return text;
     }
 
@@ -46,8 +42,7 @@ protected:
     fs::path before;
 };
 
-TEST_F(UserFolders, TheSettingsFolderIsMadeWithItsParentAndIsTheUsersAlone)
-{
+TEST_F(UserFolders, TheSettingsFolderIsMadeWithItsParentAndIsTheUsersAlone) {
     // A fresh profile has neither the configuration folder nor the game's folder in it.
     const fs::path settings = dir / u8"Réglages ü" / "zarp2";
     ASSERT_TRUE(zarp2::app::makeSettingsFolder(utf8(settings))) << zarp2::app::lastSystemError();
@@ -61,8 +56,7 @@ TEST_F(UserFolders, TheSettingsFolderIsMadeWithItsParentAndIsTheUsersAlone)
     }
 }
 
-TEST_F(UserFolders, AFileInTheSettingsFoldersPlaceIsNeitherUsedNorReplaced)
-{
+TEST_F(UserFolders, AFileInTheSettingsFoldersPlaceIsNeitherUsedNorReplaced) {
     const fs::path inTheWay = dir / "zarp2";
     std::ofstream(inTheWay, std::ios::binary) << "mine";
     EXPECT_FALSE(zarp2::app::makeSettingsFolder(utf8(inTheWay)));
@@ -83,8 +77,7 @@ TEST_F(UserFolders, AFileInTheSettingsFoldersPlaceIsNeitherUsedNorReplaced)
     std::fclose(err);
 }
 
-TEST_F(UserFolders, AFolderNamedOutsideAsciiIsEnteredByItsName)
-{
+TEST_F(UserFolders, AFolderNamedOutsideAsciiIsEnteredByItsName) {
     const fs::path named = dir / u8"Spielstände Ωμέγα 盤";
     fs::create_directory(named);
     const std::string name = utf8(named);

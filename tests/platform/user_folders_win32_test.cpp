@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(UserFoldersWin32, TheSettingsFolderIsZarp2InTheRoamingApplicationData)
-{
+TEST(UserFoldersWin32, TheSettingsFolderIsZarp2InTheRoamingApplicationData) {
     // The environment plays no part: %APPDATA% is read from the system, not from a variable
     // someone may have changed.
     const zarp2::app::UserSettingsFolder folder =

@@ -22,7 +22,10 @@ TEST(WebCompositor, LaterSurfacesCoverEarlierOnesOnTheDesktop) {
     c.setScreen(20, 10, 1);
     Framebuffer below(8, 6, 0x112233), above(4, 4, 0xAABBCC);
     const auto& rgba = c.compose({PlacedPicture{2, 1, &below}, PlacedPicture{6, 3, &above}});
-    struct Probe { int x, y; uint32_t colour; };
+    struct Probe {
+        int x, y;
+        uint32_t colour;
+    };
     for (Probe p : {Probe{0, 0, kDesktopColour}, Probe{2, 1, 0x112233}, Probe{5, 6, 0x112233},
                     Probe{10, 1, kDesktopColour}, Probe{6, 3, 0xAABBCC}, Probe{9, 6, 0xAABBCC},
                     Probe{9, 7, kDesktopColour}, Probe{10, 5, kDesktopColour}})
@@ -60,7 +63,8 @@ TEST(WebCompositor, EachPixelBecomesAWholeBlockAtTwoAndThreeTimes) {
                 const uint32_t expected = ly != 1 || lx == 0 || lx == 3 ? kDesktopColour
                                           : lx == 1                     ? 0xFF0000u
                                                                         : 0x0000FFu;
-                ASSERT_EQ(rgbAt(rgba, 4 * scale, x, y), expected) << "scale " << scale << " at " << x << "," << y;
+                ASSERT_EQ(rgbAt(rgba, 4 * scale, x, y), expected)
+                    << "scale " << scale << " at " << x << "," << y;
             }
     }
 }

@@ -27,7 +27,7 @@ TEST(WebKeys, TranslateAsOnTheDesktop) {
         {"F9", "F9", 0, VK_F9, 0},
         {"F10", "F10", 0, VK_F10, 0},
         {"F12", "F12", 0, VK_F12, 0},
-        {"F13", "F13", 0, 0, 0},      // no such key on the desktop
+        {"F13", "F13", 0, 0, 0}, // no such key on the desktop
         {"F0", "", 0, 0, 0},
         {"F", "KeyF", pm::ModShift, 0, 'F'},
         {"Tab", "Tab", 0, VK_TAB, '\t'},
@@ -42,11 +42,11 @@ TEST(WebKeys, TranslateAsOnTheDesktop) {
         {"Shift", "ShiftLeft", pm::ModShift, VK_SHIFT, 0},
         {"Control", "ControlLeft", pm::ModCtrl, VK_CTRL, 0},
         {"Backspace", "Backspace", 0, VK_BACKSPACE, '\b'},
-        {"o", "KeyO", pm::ModAlt, 0, 'o'},   // Alt+O: the character with the Alt flag
-        {"\xC3\xA9", "Digit2", 0, 0, 0xE9},  // a key of another layout: its code point
-        {"Dead", "BracketLeft", 0, 0, 0},    // a dead key gives nothing
+        {"o", "KeyO", pm::ModAlt, 0, 'o'},  // Alt+O: the character with the Alt flag
+        {"\xC3\xA9", "Digit2", 0, 0, 0xE9}, // a key of another layout: its code point
+        {"Dead", "BracketLeft", 0, 0, 0},   // a dead key gives nothing
         {"Unidentified", "", 0, 0, 0},
-        {"\xC3", "", 0, 0, 0},               // a cut UTF-8 sequence
+        {"\xC3", "", 0, 0, 0}, // a cut UTF-8 sequence
     };
     for (const KeyCase& k : cases) {
         EXPECT_EQ(virtualKeyOf(k.key, k.code, k.modifiers), k.virtualKey) << k.key << " " << k.code;

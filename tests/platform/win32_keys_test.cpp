@@ -14,19 +14,20 @@ using pm::win32::KeyPress;
 
 // Windows' codes, as its documentation numbers them.
 constexpr uint32_t kTab = 0x09, kEnter = 0x0D, kEscape = 0x1B, kSpace = 0x20, kLeft = 0x25,
-                   kDigit1 = 0x31, kLetterA = 0x41, kLetterO = 0x4F, kLetterQ = 0x51,
-                   kF1 = 0x70, kF10 = 0x79, kF12 = 0x7B, kOem102 = 0xE2, kRightMenu = 0xA5;
+                   kDigit1 = 0x31, kLetterA = 0x41, kLetterO = 0x4F, kLetterQ = 0x51, kF1 = 0x70,
+                   kF10 = 0x79, kF12 = 0x7B, kOem102 = 0xE2, kRightMenu = 0xA5;
 
 struct Press {
     const char* what;
     KeyPress key;
-    uint32_t typed;        // what Windows' character message carried, 0 for none
-    uint32_t virtualKey;   // the platform's VK_*, 0 for a key that only types
-    uint32_t character;    // the platform's character
-    uint32_t modifiers;    // the modifiers the press keeps
+    uint32_t typed;      // what Windows' character message carried, 0 for none
+    uint32_t virtualKey; // the platform's VK_*, 0 for a key that only types
+    uint32_t character;  // the platform's character
+    uint32_t modifiers;  // the modifiers the press keeps
 };
 
-KeyPress press(uint32_t code, uint32_t modifiers = 0, bool extended = false, bool capsLock = false) {
+KeyPress press(uint32_t code, uint32_t modifiers = 0, bool extended = false,
+               bool capsLock = false) {
     KeyPress k;
     k.code = code;
     k.modifiers = modifiers;
@@ -55,8 +56,8 @@ TEST(Win32Keys, PressesGiveThePlatformsKeysCharactersAndModifiers) {
         {"Alt+O is the letter (the menu's mnemonic)", press(kLetterO, ModAlt), 'o', 0, 'o', ModAlt},
         {"Alt+Shift+O is the capital", press(kLetterO, ModAlt | ModShift), 'O', 0, 'O',
          ModAlt | ModShift},
-        {"Caps Lock turns Ctrl+Shift+A small again", press(kLetterA, ModCtrl | ModShift, false, true),
-         0x01, 0, 'a', ModCtrl | ModShift},
+        {"Caps Lock turns Ctrl+Shift+A small again",
+         press(kLetterA, ModCtrl | ModShift, false, true), 0x01, 0, 'a', ModCtrl | ModShift},
         {"Ctrl+1 is the digit", press(kDigit1, ModCtrl), 0, 0, '1', ModCtrl},
         {"Ctrl+Space", press(kSpace, ModCtrl), ' ', VK_SPACE, ' ', ModCtrl},
         {"Ctrl with a key that is no letter types nothing unwanted", press(kOem102, ModCtrl), 0x1C,

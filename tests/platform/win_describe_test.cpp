@@ -34,8 +34,9 @@ std::string boxOf(HWND hwnd) {
     WinQueryWindowRect(hwnd, &r);
     POINTL corner{0, 0};
     WinMapWindowPoints(hwnd, HWND_DESKTOP, &corner, 1);
-    return "\"box\":[" + std::to_string(corner.x) + "," + std::to_string(kScreenHeight - corner.y - r.yTop) +
-           "," + std::to_string(r.xRight) + "," + std::to_string(r.yTop) + "]";
+    return "\"box\":[" + std::to_string(corner.x) + "," +
+           std::to_string(kScreenHeight - corner.y - r.yTop) + "," + std::to_string(r.xRight) +
+           "," + std::to_string(r.yTop) + "]";
 }
 
 class Describe : public ::testing::Test {
@@ -69,10 +70,14 @@ TEST_F(Describe, ADialogsControlsWithRolesNamesStatesFocusAndPlaces) {
     });
     driver.then([&] {
         const std::string& d = latest();
-        EXPECT_NE(d.find("\"focus\":" + std::to_string(control(kCheck)) + ","), std::string::npos) << d;
-        EXPECT_NE(d.find("\"kind\":\"frame\",\"title\":\"Owner\",\"enabled\":false"), std::string::npos)
+        EXPECT_NE(d.find("\"focus\":" + std::to_string(control(kCheck)) + ","), std::string::npos)
+            << d;
+        EXPECT_NE(d.find("\"kind\":\"frame\",\"title\":\"Owner\",\"enabled\":false"),
+                  std::string::npos)
             << "the owner is disabled while the modal dialog is up: " << d;
-        EXPECT_NE(d.find("\"kind\":\"dialog\",\"title\":\"Test Dialog\",\"enabled\":true"), std::string::npos) << d;
+        EXPECT_NE(d.find("\"kind\":\"dialog\",\"title\":\"Test Dialog\",\"enabled\":true"),
+                  std::string::npos)
+            << d;
 
         struct Expected {
             const char* name;
@@ -80,30 +85,38 @@ TEST_F(Describe, ADialogsControlsWithRolesNamesStatesFocusAndPlaces) {
         };
         const Expected table[] = {
             {"Label", "\"role\":\"text\",\"name\":\"Label\",\"enabled\":true,\"focused\":false"},
-            {"Check", "\"role\":\"checkbox\",\"name\":\"Check\",\"checked\":true,\"enabled\":true,\"focused\":true"},
-            {"Radio A", "\"role\":\"radio\",\"name\":\"Radio A\",\"checked\":false,\"enabled\":true"},
-            {"Radio B", "\"role\":\"radio\",\"name\":\"Radio B\",\"checked\":false,\"enabled\":false"},
+            {"Check", "\"role\":\"checkbox\",\"name\":\"Check\",\"checked\":true,\"enabled\":true,"
+                      "\"focused\":true"},
+            {"Radio A",
+             "\"role\":\"radio\",\"name\":\"Radio A\",\"checked\":false,\"enabled\":true"},
+            {"Radio B",
+             "\"role\":\"radio\",\"name\":\"Radio B\",\"checked\":false,\"enabled\":false"},
             // The face of the library's OK button reads "OK", whatever its template's text.
             {"OK", "\"role\":\"button\",\"name\":\"OK\",\"default\":false"},
             {"Cancel", "\"role\":\"button\",\"name\":\"Cancel\",\"default\":false"},
             // Enter presses the default button while the focus is on no push button.
-            {"Go", "\"role\":\"button\",\"name\":\"Go\",\"default\":true,\"enabled\":true,\"focused\":false"},
+            {"Go", "\"role\":\"button\",\"name\":\"Go\",\"default\":true,\"enabled\":true,"
+                   "\"focused\":false"},
             {"Nest", "\"role\":\"button\",\"name\":\"Nest\",\"default\":false"},
             {"Group", "\"role\":\"group\",\"name\":\"Group\""},
         };
         for (const Expected& e : table)
-            EXPECT_NE(objectNamed(d, e.name).find(e.facts), std::string::npos) << e.name << " in " << d;
+            EXPECT_NE(objectNamed(d, e.name).find(e.facts), std::string::npos)
+                << e.name << " in " << d;
         EXPECT_EQ(objectNamed(d, "Sample"), "") << "the template's text is not what the face shows";
         EXPECT_EQ(objectNamed(d, "Hidden"), "") << "a hidden control is not on the screen";
-        EXPECT_NE(d.find("\"role\":\"image\",\"name\":\"\""), std::string::npos) << "the picture static";
+        EXPECT_NE(d.find("\"role\":\"image\",\"name\":\"\""), std::string::npos)
+            << "the picture static";
         EXPECT_NE(objectNamed(d, "Go").find(boxOf(control(kGo))), std::string::npos) << d;
-        EXPECT_NE(objectNamed(d, "Radio B").find(boxOf(control(kRadioOff))), std::string::npos) << d;
+        EXPECT_NE(objectNamed(d, "Radio B").find(boxOf(control(kRadioOff))), std::string::npos)
+            << d;
         driver.key(VK_TAB);
     });
     driver.then([&] {
         const std::string& d = latest();
         EXPECT_NE(objectNamed(d, "Check").find("\"focused\":false"), std::string::npos) << d;
-        EXPECT_NE(d.find("\"focus\":" + std::to_string(WinQueryFocus(HWND_DESKTOP)) + ","), std::string::npos);
+        EXPECT_NE(d.find("\"focus\":" + std::to_string(WinQueryFocus(HWND_DESKTOP)) + ","),
+                  std::string::npos);
         EXPECT_NE(WinQueryFocus(HWND_DESKTOP), control(kCheck)) << "Tab moved the focus";
         driver.clickControl(world().dialog, DID_OK);
     });
@@ -123,12 +136,14 @@ TEST_F(Describe, TextsInUnicodeAnnouncementsAndOnlyChangesHandedOver) {
         EXPECT_FALSE(WinAnnounce(world().dialog, nullptr, AN_EVENT));
     });
     driver.then([&] {
-        EXPECT_NE(latest().find("\"title\":\"Caf\xC3\xA9 \\\"1\\\" \\\\\""), std::string::npos) << latest();
+        EXPECT_NE(latest().find("\"title\":\"Caf\xC3\xA9 \\\"1\\\" \\\\\""), std::string::npos)
+            << latest();
         before = driver.backend()->descriptions().size();
         driver.mouseMove(world().frame, 5, 5); // changes nothing anyone can see
     });
     driver.then([&] {
-        EXPECT_EQ(driver.backend()->descriptions().size(), before) << "nothing changed, nothing handed over";
+        EXPECT_EQ(driver.backend()->descriptions().size(), before)
+            << "nothing changed, nothing handed over";
         const auto& heard = driver.backend()->announcements();
         ASSERT_EQ(heard.size(), 2u);
         EXPECT_EQ(heard[0].text, "Caf\xC3\xA9 opens");
@@ -176,8 +191,10 @@ TEST_F(Describe, AFramesMenuBarItsOpenPullDownAndTheHighlightedItem) {
     });
     driver.then([&] {
         const std::string& d = latest();
-        EXPECT_NE(d.find("\"menu\":{\"mode\":\"bar\",\"items\":[{\"name\":\"File\",\"selected\":true"),
-                  std::string::npos) << d;
+        EXPECT_NE(
+            d.find("\"menu\":{\"mode\":\"bar\",\"items\":[{\"name\":\"File\",\"selected\":true"),
+            std::string::npos)
+            << d;
         EXPECT_EQ(d.find("New Game"), std::string::npos) << "no pull-down is open yet: " << d;
         driver.key(VK_DOWN);
     });
@@ -185,9 +202,13 @@ TEST_F(Describe, AFramesMenuBarItsOpenPullDownAndTheHighlightedItem) {
         const std::string& d = latest();
         EXPECT_NE(d.find("\"mode\":\"open\""), std::string::npos) << d;
         const std::string newGame = objectNamed(d, "New Game");
-        EXPECT_NE(newGame.find("\"shortcut\":\"F2\",\"enabled\":true,\"highlighted\":true"), std::string::npos) << d;
-        EXPECT_NE(objectNamed(d, "Quit").find("\"shortcut\":\"Alt+F4\",\"enabled\":true,\"highlighted\":false"),
-                  std::string::npos) << d;
+        EXPECT_NE(newGame.find("\"shortcut\":\"F2\",\"enabled\":true,\"highlighted\":true"),
+                  std::string::npos)
+            << d;
+        EXPECT_NE(objectNamed(d, "Quit").find(
+                      "\"shortcut\":\"Alt+F4\",\"enabled\":true,\"highlighted\":false"),
+                  std::string::npos)
+            << d;
         EXPECT_NE(d.find("{\"separator\":true,"), std::string::npos) << d;
         // The row's place: the top row of the pull-down, as wide as the pull-down.
         HWND pullDown = pm::pullDownOf(pm::windowManager()->find(frame)->frame->menu);
@@ -198,28 +219,32 @@ TEST_F(Describe, AFramesMenuBarItsOpenPullDownAndTheHighlightedItem) {
         POINTL corner{0, 0};
         WinMapWindowPoints(pullDown, HWND_DESKTOP, &corner, 1);
         const std::string row = "\"box\":[" + std::to_string(corner.x) + "," +
-                                std::to_string(kScreenHeight - corner.y - r.yTop + rows[0].first) + "," +
-                                std::to_string(r.xRight) + "," + std::to_string(rows[0].second) + "]";
+                                std::to_string(kScreenHeight - corner.y - r.yTop + rows[0].first) +
+                                "," + std::to_string(r.xRight) + "," +
+                                std::to_string(rows[0].second) + "]";
         EXPECT_NE(newGame.find(row), std::string::npos) << newGame << " expected " << row;
         driver.key(VK_RIGHT);
     });
     driver.then([&] {
         const std::string& d = latest();
-        EXPECT_NE(objectNamed(d, "Locked").find("\"enabled\":false,\"highlighted\":true"), std::string::npos)
+        EXPECT_NE(objectNamed(d, "Locked").find("\"enabled\":false,\"highlighted\":true"),
+                  std::string::npos)
             << "a disabled item may be highlighted, and is told as disabled: " << d;
         EXPECT_EQ(d.find("New Game"), std::string::npos) << "File's pull-down has closed: " << d;
         driver.key(VK_ESC);
         driver.key(VK_ESC);
     });
-    driver.then([&] { EXPECT_NE(latest().find("\"menu\":{\"mode\":\"idle\""), std::string::npos) << latest(); });
+    driver.then([&] {
+        EXPECT_NE(latest().find("\"menu\":{\"mode\":\"idle\""), std::string::npos) << latest();
+    });
     const int result = driver.run([&] {
         HAB hab = WinInitialize(0);
         HMQ hmq = WinCreateMsgQueue(hab, 0);
         WinRegisterClass(hab, "DescribeClient", WinDefWindowProc, 0, 0);
         HWND client = NULLHANDLE;
         ULONG flags = FCF_TITLEBAR | FCF_BORDER;
-        frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "DescribeClient", "Menus", 0, NULLHANDLE, 1,
-                                   &client);
+        frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "DescribeClient", "Menus", 0,
+                                   NULLHANDLE, 1, &client);
         pm::windowManager()->find(frame)->frame->menu = pm::createMenuBar(frame, &kMenu);
         WinSetWindowPos(frame, HWND_TOP, 50, 50, 400, 300, SWP_MOVE | SWP_SIZE | SWP_SHOW);
         pm::layoutFrame(frame);

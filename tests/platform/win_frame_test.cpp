@@ -10,8 +10,9 @@ namespace {
 
 using spy::Entry;
 
-constexpr ULONG kMainFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_MINBUTTON |
-                             FCF_MAXBUTTON | FCF_SHELLPOSITION | FCF_TASKLIST | FCF_ICON;
+constexpr ULONG kMainFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER |
+                             FCF_MINBUTTON | FCF_MAXBUTTON | FCF_SHELLPOSITION | FCF_TASKLIST |
+                             FCF_ICON;
 
 const MENUITEMTEMPLATE kMenuItems[] = {
     {0, "~File", 100, MIS_TEXT | MIS_SUBMENU, 0},
@@ -29,7 +30,8 @@ protected:
         int result = driver.run([&] {
             hab = spy::start();
             ULONG f = flags;
-            frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &f, "Spy", "Framed", 0, NULLHANDLE, 1, &client);
+            frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &f, "Spy", "Framed", 0, NULLHANDLE,
+                                       1, &client);
             if (withMenu) pm::createMenuBar(frame, &kMenu);
             WinSetWindowPos(frame, HWND_TOP, 40, 40, 548, 394, SWP_SIZE);
             WinSetFocus(HWND_DESKTOP, frame);
@@ -211,8 +213,8 @@ TEST_F(FrameTest, ADisabledOwnerIgnoresClicksAndItsCloseBoxWhileANestedLoopRuns)
     spy::handlers()[WM_USER] = [&](HWND hwnd, MPARAM, MPARAM) -> MRESULT {
         // A modal dialog: disable the owner's frame, loop until the dialog says it is done.
         WinEnableWindow(frame, FALSE);
-        dialog = WinCreateWindow(HWND_DESKTOP, "Spy", "Dialog", WS_VISIBLE, 300, 300, 100, 60, hwnd, HWND_TOP, 5,
-                                 nullptr, nullptr);
+        dialog = WinCreateWindow(HWND_DESKTOP, "Spy", "Dialog", WS_VISIBLE, 300, 300, 100, 60, hwnd,
+                                 HWND_TOP, 5, nullptr, nullptr);
         WinSetFocus(HWND_DESKTOP, dialog);
         inLoop = true;
         QMSG q;
@@ -256,7 +258,8 @@ TEST_F(FrameTest, ADisabledOwnerIgnoresClicksAndItsCloseBoxWhileANestedLoopRuns)
 TEST_F(FrameTest, OnlyAShownWindowIsToldItMoved) {
     HWND box = NULLHANDLE;
     driver.then([&] {
-        box = WinCreateWindow(HWND_DESKTOP, "Spy", "Box", 0, 100, 100, 80, 60, client, HWND_TOP, 7, nullptr, nullptr);
+        box = WinCreateWindow(HWND_DESKTOP, "Spy", "Box", 0, 100, 100, 80, 60, client, HWND_TOP, 7,
+                              nullptr, nullptr);
         WinSetWindowPos(box, HWND_TOP, 300, 200, 0, 0, SWP_MOVE); // placed before it appears
         EXPECT_EQ(spy::count(box, WM_MOVE), 0);
         WinShowWindow(box, TRUE);

@@ -25,9 +25,10 @@ protected:
         int result = driver.run([&] {
             hab = spy::start();
             ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_SHELLPOSITION;
-            frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Spy", "Keys", 0, NULLHANDLE, 1, &client);
-            menu = WinCreateWindow(frame, "Spy", "", WS_VISIBLE, 0, 0, 10, 10, frame, HWND_TOP, FID_MENU, nullptr,
-                                   nullptr);
+            frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Spy", "Keys", 0,
+                                       NULLHANDLE, 1, &client);
+            menu = WinCreateWindow(frame, "Spy", "", WS_VISIBLE, 0, 0, 10, 10, frame, HWND_TOP,
+                                   FID_MENU, nullptr, nullptr);
             accel = WinCreateAccelTable(hab, &kAccelTable);
             WinSetAccelTable(hab, accel, NULLHANDLE);
             WinSetWindowPos(frame, HWND_TOP, 0, 0, 548, 394, SWP_SIZE);
@@ -98,10 +99,13 @@ TEST_F(InputTest, KeysWithoutAcceleratorReachTheFocusWindowAndThenTheMenuBar) {
         USHORT virtualKey;
     };
     std::vector<Case> cases = {
-        {"Alt+f (a mnemonic)", [](pm::HeadlessDriver& d) { d.typeChar('f', KC_ALT); }, KC_CHAR | KC_ALT, 'f', 0},
+        {"Alt+f (a mnemonic)", [](pm::HeadlessDriver& d) { d.typeChar('f', KC_ALT); },
+         KC_CHAR | KC_ALT, 'f', 0},
         {"F10", [](pm::HeadlessDriver& d) { d.key(VK_F10); }, KC_VIRTUALKEY, 0, VK_F10},
-        {"F2 with Shift", [](pm::HeadlessDriver& d) { d.key(VK_F2, KC_SHIFT); }, KC_VIRTUALKEY | KC_SHIFT, 0, VK_F2},
-        {"a lone Alt", [](pm::HeadlessDriver& d) { d.key(VK_ALT); }, KC_KEYUP | KC_VIRTUALKEY, 0, VK_ALT},
+        {"F2 with Shift", [](pm::HeadlessDriver& d) { d.key(VK_F2, KC_SHIFT); },
+         KC_VIRTUALKEY | KC_SHIFT, 0, VK_F2},
+        {"a lone Alt", [](pm::HeadlessDriver& d) { d.key(VK_ALT); }, KC_KEYUP | KC_VIRTUALKEY, 0,
+         VK_ALT},
     };
     for (const Case& c : cases) {
         driver.then([&] {
@@ -157,8 +161,8 @@ TEST_F(InputTest, AcceleratorsOfTheQueueDoNotReachADialog) {
     HWND dialog = NULLHANDLE;
     driver.then([&] {
         FRAMECDATA data{FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER, NULLHANDLE, 0};
-        dialog = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Dialog", WS_VISIBLE | FS_DLGBORDER, 100, 100, 200, 100,
-                                 client, HWND_TOP, 10, &data, nullptr);
+        dialog = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Dialog", WS_VISIBLE | FS_DLGBORDER, 100,
+                                 100, 200, 100, client, HWND_TOP, 10, &data, nullptr);
         WinSubclassWindow(dialog, spy::SpyProc);
         WinSetFocus(HWND_DESKTOP, dialog);
         spy::log().clear();
@@ -181,9 +185,12 @@ TEST_F(InputTest, FocusPingPongEndsAndAThirdWindowCanStillTakeTheFocus) {
         return 0;
     };
     driver.then([&] {
-        a = WinCreateWindow(client, "Spy", "a", WS_VISIBLE, 0, 0, 50, 50, client, HWND_TOP, 1, nullptr, nullptr);
-        b = WinCreateWindow(client, "Spy", "b", WS_VISIBLE, 60, 0, 50, 50, client, HWND_TOP, 2, nullptr, nullptr);
-        c = WinCreateWindow(client, "Spy", "c", WS_VISIBLE, 120, 0, 50, 50, client, HWND_TOP, 3, nullptr, nullptr);
+        a = WinCreateWindow(client, "Spy", "a", WS_VISIBLE, 0, 0, 50, 50, client, HWND_TOP, 1,
+                            nullptr, nullptr);
+        b = WinCreateWindow(client, "Spy", "b", WS_VISIBLE, 60, 0, 50, 50, client, HWND_TOP, 2,
+                            nullptr, nullptr);
+        c = WinCreateWindow(client, "Spy", "c", WS_VISIBLE, 120, 0, 50, 50, client, HWND_TOP, 3,
+                            nullptr, nullptr);
         WinSetFocus(HWND_DESKTOP, a);
         spy::log().clear();
         EXPECT_TRUE(WinSetFocus(HWND_DESKTOP, b));
@@ -201,8 +208,8 @@ TEST_F(InputTest, FocusPingPongEndsAndAThirdWindowCanStillTakeTheFocus) {
 TEST_F(InputTest, ADisabledWindowCannotTakeTheFocus) {
     HWND child = NULLHANDLE;
     driver.then([&] {
-        child = WinCreateWindow(client, "Spy", "off", WS_VISIBLE | WS_DISABLED, 0, 0, 50, 50, client, HWND_TOP, 1,
-                                nullptr, nullptr);
+        child = WinCreateWindow(client, "Spy", "off", WS_VISIBLE | WS_DISABLED, 0, 0, 50, 50,
+                                client, HWND_TOP, 1, nullptr, nullptr);
         spy::log().clear();
         EXPECT_FALSE(WinSetFocus(HWND_DESKTOP, child));
         EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client);
@@ -221,7 +228,8 @@ TEST_F(InputTest, ClickingAnotherTopLevelWindowActivatesIt) {
     driver.then([&] {
         ULONG flags = FCF_TITLEBAR | FCF_SIZEBORDER;
         HWND otherClient;
-        other = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Spy", "Other", 0, NULLHANDLE, 2, &otherClient);
+        other = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Spy", "Other", 0, NULLHANDLE,
+                                   2, &otherClient);
         WinSetWindowPos(other, HWND_TOP, 600, 100, 200, 150, SWP_SIZE | SWP_MOVE);
         WinSetFocus(HWND_DESKTOP, frame);
         EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client);
@@ -256,11 +264,23 @@ TEST_F(InputTest, ALoneAltCountsOnlyWithItsPressAndReleaseAndNothingBetween) {
     };
     const std::vector<Case> cases = {
         {"press and release", {}, {}, false, true},
-        {"the focus lost and back before the press", {event(T::FocusLost), event(T::FocusGained)}, {}, false, true},
+        {"the focus lost and back before the press",
+         {event(T::FocusLost), event(T::FocusGained)},
+         {},
+         false,
+         true},
         {"the focus lost between", {}, {event(T::FocusLost)}, false, false},
         {"the focus gained between", {}, {event(T::FocusGained)}, false, false},
-        {"a close request between (Alt+F4 by the host)", {}, {event(T::CloseRequest)}, false, false},
-        {"F4 pressed between", {}, {event(T::KeyDown, VK_F4), event(T::KeyUp, VK_F4)}, false, false},
+        {"a close request between (Alt+F4 by the host)",
+         {},
+         {event(T::CloseRequest)},
+         false,
+         false},
+        {"F4 pressed between",
+         {},
+         {event(T::KeyDown, VK_F4), event(T::KeyUp, VK_F4)},
+         false,
+         false},
         {"a click between", {}, {}, true, false},
     };
     for (const Case& c : cases) {

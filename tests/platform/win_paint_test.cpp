@@ -16,8 +16,8 @@ protected:
         int result = driver.run([&] {
             hab = spy::start();
             WinRegisterClass(hab, "ClipSpy", spy::SpyProc, CS_CLIPCHILDREN, 0);
-            top = WinCreateWindow(HWND_DESKTOP, "Spy", "top", WS_VISIBLE, 0, 0, 200, 100, NULLHANDLE, HWND_TOP, 1,
-                                  nullptr, nullptr);
+            top = WinCreateWindow(HWND_DESKTOP, "Spy", "top", WS_VISIBLE, 0, 0, 200, 100,
+                                  NULLHANDLE, HWND_TOP, 1, nullptr, nullptr);
             spy::loop(hab);
             WinTerminate(hab);
             return 0;
@@ -42,17 +42,17 @@ TEST_F(PaintTest, ChildrenAreClippedOutOfAParentThatAsksForIt) {
         uint32_t childPixelAfterParentFill;
     };
     const Case cases[] = {
-        {"Spy", 0, 0xFF0000},                  // the parent draws over its child
-        {"Spy", WS_CLIPCHILDREN, 0x0000FF},    // by window style
-        {"ClipSpy", 0, 0x0000FF},              // by class style
+        {"Spy", 0, 0xFF0000},               // the parent draws over its child
+        {"Spy", WS_CLIPCHILDREN, 0x0000FF}, // by window style
+        {"ClipSpy", 0, 0x0000FF},           // by class style
     };
     for (const Case& c : cases) {
         driver.then([&] {
             SCOPED_TRACE(c.parentClass);
-            HWND parent = WinCreateWindow(top, c.parentClass, "", WS_VISIBLE | c.parentStyle, 10, 10, 100, 60, top,
-                                          HWND_TOP, 2, nullptr, nullptr);
-            HWND child = WinCreateWindow(parent, "Spy", "", WS_VISIBLE, 20, 20, 30, 20, parent, HWND_TOP, 3, nullptr,
-                                         nullptr);
+            HWND parent = WinCreateWindow(top, c.parentClass, "", WS_VISIBLE | c.parentStyle, 10,
+                                          10, 100, 60, top, HWND_TOP, 2, nullptr, nullptr);
+            HWND child = WinCreateWindow(parent, "Spy", "", WS_VISIBLE, 20, 20, 30, 20, parent,
+                                         HWND_TOP, 3, nullptr, nullptr);
             fillWindow(child, CLR_BLUE);
             fillWindow(parent, CLR_RED);
             EXPECT_EQ(driver.pixel(child, 5, 5), c.childPixelAfterParentFill);
@@ -66,10 +66,10 @@ TEST_F(PaintTest, ChildrenAreClippedOutOfAParentThatAsksForIt) {
 TEST_F(PaintTest, ASiblingAboveIsClippedOutOnlyWithClipSiblings) {
     for (ULONG style : {0u, static_cast<ULONG>(WS_CLIPSIBLINGS)}) {
         driver.then([&, style] {
-            HWND below = WinCreateWindow(top, "Spy", "", WS_VISIBLE | style, 0, 0, 100, 100, top, HWND_TOP, 2,
-                                         nullptr, nullptr);
-            HWND above = WinCreateWindow(top, "Spy", "", WS_VISIBLE, 50, 0, 100, 100, top, HWND_TOP, 3, nullptr,
-                                         nullptr);
+            HWND below = WinCreateWindow(top, "Spy", "", WS_VISIBLE | style, 0, 0, 100, 100, top,
+                                         HWND_TOP, 2, nullptr, nullptr);
+            HWND above = WinCreateWindow(top, "Spy", "", WS_VISIBLE, 50, 0, 100, 100, top, HWND_TOP,
+                                         3, nullptr, nullptr);
             fillWindow(above, CLR_BLUE);
             fillWindow(below, CLR_RED);
             uint32_t expected = style ? 0x0000FFu : 0xFF0000u;
@@ -93,7 +93,8 @@ TEST_F(PaintTest, BeginPaintDrawsOnlyOnTheInvalidRegion) {
         return 0;
     };
     driver.then([&] {
-        area = WinCreateWindow(top, "Spy", "", 0, 0, 0, 100, 100, top, HWND_TOP, 2, nullptr, nullptr);
+        area =
+            WinCreateWindow(top, "Spy", "", 0, 0, 0, 100, 100, top, HWND_TOP, 2, nullptr, nullptr);
         fillWindow(area, CLR_BLUE); // hidden: nothing is drawn
         EXPECT_NE(driver.pixel(area, 1, 1), 0x0000FFu);
         WinShowWindow(area, TRUE);
@@ -143,8 +144,8 @@ TEST_F(PaintTest, APostedMessageIsHandledOnlyOnceWhatWasPaintedIsShown) {
         EXPECT_EQ(atPosted[0].pixel, 0x0000FFu);
         EXPECT_EQ(atPosted[1].presents, before + 1) << "nothing changed: nothing presented";
         // A window with a part still waiting for its paint is not shown half drawn.
-        child = WinCreateWindow(top, "Spy", "", WS_VISIBLE, 0, 0, 50, 50, top, HWND_TOP, 2,
-                                nullptr, nullptr);
+        child = WinCreateWindow(top, "Spy", "", WS_VISIBLE, 0, 0, 50, 50, top, HWND_TOP, 2, nullptr,
+                                nullptr);
         fillWindow(top, CLR_RED);
         before = shownSurface(driver, top)->presentCount;
         WinPostMsg(top, WM_USER, MPFROMLONG(3), 0);
@@ -172,7 +173,9 @@ public:
 TEST(StartupDeathTest, WithoutADisplayTheProgramSaysSoAndEndsWithStatusOne) {
     EXPECT_EXIT(
         {
-            pm::setBackendFactory([]() -> std::unique_ptr<pm::Backend> { return std::make_unique<FailingBackend>(); });
+            pm::setBackendFactory([]() -> std::unique_ptr<pm::Backend> {
+                return std::make_unique<FailingBackend>();
+            });
             WinInitialize(0);
         },
         ::testing::ExitedWithCode(1), "^zarp2: cannot open a window: no display here\n$");

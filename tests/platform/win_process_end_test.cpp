@@ -81,12 +81,16 @@ MRESULT PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     armed = true;
     switch (call) {
     case FatalCall::HideSurface:
-    case FatalCall::DestroySurface: WinDestroyWindow(second); break;
+    case FatalCall::DestroySurface:
+        WinDestroyWindow(second);
+        break;
     case FatalCall::Present:
         WinInvalidateRect(client, nullptr, FALSE);
         while (WinGetMsg(hab, &q, NULLHANDLE, 0, 0)) WinDispatchMsg(hab, &q);
         break;
-    case FatalCall::WaitEvent: WinGetMsg(hab, &q, NULLHANDLE, 0, 0); break;
+    case FatalCall::WaitEvent:
+        WinGetMsg(hab, &q, NULLHANDLE, 0, 0);
+        break;
     }
     _exit(91); // the fatal call did not end the process
 }

@@ -16,8 +16,8 @@ protected:
     void runWithWindow(ULONG style = WS_VISIBLE) {
         int result = driver.run([&] {
             hab = spy::start();
-            window = WinCreateWindow(HWND_DESKTOP, "Spy", "spy", style, 10, 10, 100, 80, NULLHANDLE, HWND_TOP, 1,
-                                     nullptr, nullptr);
+            window = WinCreateWindow(HWND_DESKTOP, "Spy", "spy", style, 10, 10, 100, 80, NULLHANDLE,
+                                     HWND_TOP, 1, nullptr, nullptr);
             spy::loop(hab);
             WinDestroyWindow(window);
             WinTerminate(hab);
@@ -133,10 +133,10 @@ TEST_F(QueueTest, AHiddenWindowIsNotPaintedUntilShown) {
 TEST_F(QueueTest, InvalidatingEverythingReachesEveryWindowWithOnePaintEach) {
     HWND second = NULLHANDLE, child = NULLHANDLE;
     driver.then([&] {
-        second = WinCreateWindow(HWND_DESKTOP, "Spy", "second", WS_VISIBLE, 200, 10, 50, 50, NULLHANDLE, HWND_TOP, 2,
-                                 nullptr, nullptr);
-        child = WinCreateWindow(window, "Spy", "child", WS_VISIBLE, 5, 5, 20, 20, window, HWND_TOP, 3, nullptr,
-                                nullptr);
+        second = WinCreateWindow(HWND_DESKTOP, "Spy", "second", WS_VISIBLE, 200, 10, 50, 50,
+                                 NULLHANDLE, HWND_TOP, 2, nullptr, nullptr);
+        child = WinCreateWindow(window, "Spy", "child", WS_VISIBLE, 5, 5, 20, 20, window, HWND_TOP,
+                                3, nullptr, nullptr);
     });
     driver.then([&] {
         spy::log().clear();
@@ -149,7 +149,10 @@ TEST_F(QueueTest, InvalidatingEverythingReachesEveryWindowWithOnePaintEach) {
         EXPECT_EQ(spy::count(child, WM_PAINT), 1);
         // Parents are painted before their children.
         std::vector<Entry> paints = spy::only({WM_PAINT});
-        auto at = [&](HWND h) { return std::find_if(paints.begin(), paints.end(), [&](const Entry& e) { return e.hwnd == h; }); };
+        auto at = [&](HWND h) {
+            return std::find_if(paints.begin(), paints.end(),
+                                [&](const Entry& e) { return e.hwnd == h; });
+        };
         EXPECT_LT(at(window), at(child));
     });
     runWithWindow();
@@ -187,8 +190,8 @@ TEST_F(QueueTest, TimersFireOnTheVirtualClock) {
 TEST_F(QueueTest, ADestroyedWindowsTimersAndPostedMessagesAreDropped) {
     HWND doomed = NULLHANDLE;
     driver.then([&] {
-        doomed = WinCreateWindow(HWND_DESKTOP, "Spy", "doomed", WS_VISIBLE, 0, 0, 10, 10, NULLHANDLE, HWND_TOP, 9,
-                                 nullptr, nullptr);
+        doomed = WinCreateWindow(HWND_DESKTOP, "Spy", "doomed", WS_VISIBLE, 0, 0, 10, 10,
+                                 NULLHANDLE, HWND_TOP, 9, nullptr, nullptr);
         WinStartTimer(hab, doomed, 1, 10);
         WinPostMsg(doomed, WM_USER, MPVOID, MPVOID);
         WinDestroyWindow(doomed);
@@ -213,8 +216,9 @@ TEST_F(QueueTest, WmQuitEndsTheLoopAndSentMessagesAreToldFromPosted) {
     driver.then([&] { WinPostMsg(window, WM_QUIT, MPVOID, MPVOID); });
     driver.then([&] { ADD_FAILURE() << "the loop went on after WM_QUIT"; });
     runWithWindow();
-    EXPECT_TRUE(spy::sequenceIs(spy::only({WM_USER, WM_USER + 2}),
-                                {{window, WM_USER, true, 0, 0}, {window, WM_USER + 2, false, 0, 0}}));
+    EXPECT_TRUE(
+        spy::sequenceIs(spy::only({WM_USER, WM_USER + 2}),
+                        {{window, WM_USER, true, 0, 0}, {window, WM_USER + 2, false, 0, 0}}));
 }
 
 } // namespace

@@ -51,9 +51,10 @@ protected:
             pm::layoutFrame(frame);
             WinSetFocus(HWND_DESKTOP, client);
             // Count the frame's deactivations from here on.
-            pm::windowManager()->setSpy([this](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM, pm::Delivery) {
-                if (hwnd == frame && msg == WM_ACTIVATE && !mp1) ++frameDeactivations;
-            });
+            pm::windowManager()->setSpy(
+                [this](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM, pm::Delivery) {
+                    if (hwnd == frame && msg == WM_ACTIVATE && !mp1) ++frameDeactivations;
+                });
             QMSG q;
             while (WinGetMsg(hab, &q, NULLHANDLE, 0, 0)) WinDispatchMsg(hab, &q);
             pm::windowManager()->setSpy(nullptr);
@@ -108,16 +109,15 @@ TEST_F(PullDown, ClickingItLeavesTheFrameActiveAndChoosesTheItem) {
 }
 
 TEST_F(PullDown, ClosesTheMomentItsFrameIsDisabled) {
-    driver.then([&] { driver.typeChar('g', KC_ALT); })
-        .then([&] {
-            ASSERT_NE(driver.findWindow("Game"), NULLHANDLE);
-            // What a modal dialog does to its owner's frame before it shows itself: the menu
-            // must be gone and the mouse free at once, not at the bar's next repaint.
-            WinEnableWindow(frame, FALSE);
-            EXPECT_EQ(driver.findWindow("Game"), NULLHANDLE);
-            EXPECT_NE(WinQueryCapture(HWND_DESKTOP), bar);
-            WinEnableWindow(frame, TRUE);
-        });
+    driver.then([&] { driver.typeChar('g', KC_ALT); }).then([&] {
+        ASSERT_NE(driver.findWindow("Game"), NULLHANDLE);
+        // What a modal dialog does to its owner's frame before it shows itself: the menu
+        // must be gone and the mouse free at once, not at the bar's next repaint.
+        WinEnableWindow(frame, FALSE);
+        EXPECT_EQ(driver.findWindow("Game"), NULLHANDLE);
+        EXPECT_NE(WinQueryCapture(HWND_DESKTOP), bar);
+        WinEnableWindow(frame, TRUE);
+    });
     run();
     EXPECT_EQ(driver.stepsRun(), 2u);
 }

@@ -33,7 +33,8 @@ inline bool takeScreenshot(Screenshot& shot) {
     std::vector<unsigned char> data;
     unsigned char buffer[65536];
     size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) data.insert(data.end(), buffer, buffer + n);
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        data.insert(data.end(), buffer, buffer + n);
     if (pclose(pipe) != 0 || data.size() < 100) return false;
     auto field = [&](int i) {
         const unsigned char* p = &data[static_cast<size_t>(i) * 4];
@@ -57,8 +58,8 @@ inline bool takeScreenshot(Screenshot& shot) {
             uint32_t v = 0;
             for (uint32_t b = 0; b < bytesPerPixel; ++b)
                 v |= uint32_t(byteOrder == 0 ? p[b] : p[bytesPerPixel - 1 - b]) << (8 * b);
-            shot.pixels[y * width + x] = shiftOut(v, redMask) << 16 |
-                                         shiftOut(v, greenMask) << 8 | shiftOut(v, blueMask);
+            shot.pixels[y * width + x] =
+                shiftOut(v, redMask) << 16 | shiftOut(v, greenMask) << 8 | shiftOut(v, blueMask);
         }
     return true;
 }
@@ -66,4 +67,3 @@ inline bool takeScreenshot(Screenshot& shot) {
 inline bool xdotool(const std::string& arguments) {
     return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
 }
-

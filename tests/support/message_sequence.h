@@ -47,55 +47,47 @@ struct Expected {
     Param mp2 = ANY;
 };
 
-inline bool matches(const Entry& e, const Expected& x)
-{
+inline bool matches(const Entry& e, const Expected& x) {
     return e.hwnd == x.hwnd && e.msg == x.msg && e.sent == x.sent && x.mp1.matches(e.mp1) &&
            x.mp2.matches(e.mp2);
 }
 
-inline std::string describe(const Entry& e)
-{
+inline std::string describe(const Entry& e) {
     std::ostringstream out;
     out << "{hwnd " << e.hwnd << ", msg 0x" << std::hex << e.msg << std::dec
         << (e.sent ? ", sent" : ", posted") << ", mp1 " << e.mp1 << ", mp2 " << e.mp2 << "}";
     return out.str();
 }
 
-inline std::string describe(const Expected& x)
-{
+inline std::string describe(const Expected& x) {
     std::ostringstream out;
     out << "{hwnd " << x.hwnd << ", msg 0x" << std::hex << x.msg << std::dec
-        << (x.sent ? ", sent" : ", posted") << ", mp1 " << x.mp1.text() << ", mp2 "
-        << x.mp2.text() << "}";
+        << (x.sent ? ", sent" : ", posted") << ", mp1 " << x.mp1.text() << ", mp2 " << x.mp2.text()
+        << "}";
     return out.str();
 }
 
-inline std::string describe(const std::vector<Entry>& entries)
-{
+inline std::string describe(const std::vector<Entry>& entries) {
     std::string out;
-    for (const Entry& e : entries)
-        out += "\n    " + describe(e);
+    for (const Entry& e : entries) out += "\n    " + describe(e);
     return out;
 }
 
 // The log is exactly the table, row by row.
 inline ::testing::AssertionResult sequenceIs(const std::vector<Entry>& actual,
-                                             const std::vector<Expected>& expected)
-{
+                                             const std::vector<Expected>& expected) {
     for (size_t i = 0; i < expected.size(); i++) {
         if (i >= actual.size())
-            return ::testing::AssertionFailure()
-                   << "row " << i << " " << describe(expected[i]) << " never came; heard:"
-                   << describe(actual);
+            return ::testing::AssertionFailure() << "row " << i << " " << describe(expected[i])
+                                                 << " never came; heard:" << describe(actual);
         if (!matches(actual[i], expected[i]))
             return ::testing::AssertionFailure()
                    << "row " << i << ": expected " << describe(expected[i]) << ", heard "
                    << describe(actual[i]) << "; heard in all:" << describe(actual);
     }
     if (actual.size() > expected.size())
-        return ::testing::AssertionFailure()
-               << "heard " << actual.size() - expected.size() << " more than the table:"
-               << describe(actual);
+        return ::testing::AssertionFailure() << "heard " << actual.size() - expected.size()
+                                             << " more than the table:" << describe(actual);
     return ::testing::AssertionSuccess();
 }
 
@@ -103,12 +95,10 @@ inline ::testing::AssertionResult sequenceIs(const std::vector<Entry>& actual,
 // names each row in a failure.
 inline ::testing::AssertionResult containsInOrder(const std::vector<Entry>& actual,
                                                   const std::vector<Expected>& expected,
-                                                  const std::vector<const char*>& what = {})
-{
+                                                  const std::vector<const char*>& what = {}) {
     size_t at = 0;
     for (size_t i = 0; i < expected.size(); i++) {
-        while (at < actual.size() && !matches(actual[at], expected[i]))
-            ++at;
+        while (at < actual.size() && !matches(actual[at], expected[i])) ++at;
         if (at == actual.size())
             return ::testing::AssertionFailure()
                    << "missing or out of order: row " << i << " "
@@ -122,8 +112,7 @@ inline ::testing::AssertionResult containsInOrder(const std::vector<Entry>& actu
 // Records every message the window manager delivers to any window, while it lives.
 class Recorder {
 public:
-    Recorder()
-    {
+    Recorder() {
         pm::windowManager()->setSpy([this](HWND h, ULONG m, MPARAM a, MPARAM b, pm::Delivery d) {
             entries_.push_back(Entry{h, m, d == pm::Delivery::Sent, a, b});
         });

@@ -69,7 +69,8 @@ bool HeadlessBackend::waitEvent(BackendEvent& event, int timeoutMs) {
     if (timeoutMs == 0) return false; // a poll: nothing is waiting
     if (advanceTarget_ && static_cast<int32_t>(*advanceTarget_ - clock_) > 0) {
         uint32_t left = *advanceTarget_ - clock_;
-        uint32_t step = timeoutMs < 0 ? left : std::min<uint32_t>(left, static_cast<uint32_t>(timeoutMs));
+        uint32_t step =
+            timeoutMs < 0 ? left : std::min<uint32_t>(left, static_cast<uint32_t>(timeoutMs));
         clock_ += step;
         if (clock_ == *advanceTarget_) advanceTarget_.reset();
         return false;

@@ -52,8 +52,12 @@ public:
     };
     void setDescribing(bool on) { describing_ = on; }
     bool describesWindows() const override { return describing_; }
-    void describeWindows(const std::string& description) override { descriptions_.push_back(description); }
-    void announce(const std::string& text, bool status) override { announcements_.push_back({text, status}); }
+    void describeWindows(const std::string& description) override {
+        descriptions_.push_back(description);
+    }
+    void announce(const std::string& text, bool status) override {
+        announcements_.push_back({text, status});
+    }
     const std::vector<std::string>& descriptions() const { return descriptions_; }
     const std::vector<Announcement>& announcements() const { return announcements_; }
 

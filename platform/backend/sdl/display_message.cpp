@@ -17,11 +17,13 @@ std::string waylandName(const DisplayNames& names) {
 } // namespace
 
 DisplayNames displayNamesFromEnvironment() {
-    return DisplayNames{std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR")};
+    return DisplayNames{std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                        std::getenv("XDG_RUNTIME_DIR")};
 }
 
 bool waylandReachable(const DisplayNames& names) {
-    return (set(names.wayland) && names.wayland[0] == '/') || (set(names.runtime) && names.runtime[0] == '/');
+    return (set(names.wayland) && names.wayland[0] == '/') ||
+           (set(names.runtime) && names.runtime[0] == '/');
 }
 
 std::string noDisplayReason(const DisplayNames& names) {
@@ -33,14 +35,15 @@ std::string noDisplayReason(const DisplayNames& names) {
     }
     const std::string wayland = "the Wayland display " + waylandName(names);
     const std::string why = waylandReachable(names) ? ""
-                            : set(names.runtime) ? " (XDG_RUNTIME_DIR is not an absolute path)"
-                                                 : " (XDG_RUNTIME_DIR is not set)";
+                            : set(names.runtime)    ? " (XDG_RUNTIME_DIR is not an absolute path)"
+                                                    : " (XDG_RUNTIME_DIR is not set)";
     if (!x.empty()) return "neither " + x + " nor " + wayland + " answers" + why;
     return wayland + " does not answer" + why;
 }
 
 std::string seatlessReason(const DisplayNames& names) {
-    return "the Wayland display " + waylandName(names) + " has no input seat (no keyboard, no pointer)";
+    return "the Wayland display " + waylandName(names) +
+           " has no input seat (no keyboard, no pointer)";
 }
 
 } // namespace pm::sdl

@@ -15,8 +15,8 @@ class XLibrary {
 public:
     XLibrary() : handle_(SDL_LoadObject("libX11.so.6")) {
         if (!handle_) return;
-        resourceString_ = reinterpret_cast<ResourceString>(
-            SDL_LoadFunction(handle_, "XResourceManagerString"));
+        resourceString_ =
+            reinterpret_cast<ResourceString>(SDL_LoadFunction(handle_, "XResourceManagerString"));
         defaultScreen_ = reinterpret_cast<ScreenQuery>(SDL_LoadFunction(handle_, "XDefaultScreen"));
         widthPixels_ = reinterpret_cast<ScreenMeasure>(SDL_LoadFunction(handle_, "XDisplayWidth"));
         widthMm_ = reinterpret_cast<ScreenMeasure>(SDL_LoadFunction(handle_, "XDisplayWidthMM"));

@@ -8,10 +8,14 @@ namespace {
 
 int buttonOf(uint8_t sdlButton) {
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 3;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+        return 1;
+    case SDL_BUTTON_RIGHT:
+        return 2;
+    case SDL_BUTTON_MIDDLE:
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -43,21 +47,33 @@ bool EventTranslator::translate(const SDL_Event& in, BackendEvent& out, WindowTa
     }
     uint32_t windowId = 0;
     switch (in.type) {
-    case SDL_WINDOWEVENT: windowId = in.window.windowID; break;
-    case SDL_MOUSEMOTION: windowId = in.motion.windowID; break;
+    case SDL_WINDOWEVENT:
+        windowId = in.window.windowID;
+        break;
+    case SDL_MOUSEMOTION:
+        windowId = in.motion.windowID;
+        break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: windowId = in.button.windowID; break;
+    case SDL_MOUSEBUTTONUP:
+        windowId = in.button.windowID;
+        break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: windowId = in.key.windowID; break;
-    case SDL_TEXTINPUT: windowId = in.text.windowID; break;
-    default: return false;
+    case SDL_KEYUP:
+        windowId = in.key.windowID;
+        break;
+    case SDL_TEXTINPUT:
+        windowId = in.text.windowID;
+        break;
+    default:
+        return false;
     }
     SdlWindow* window = windowOf(windowId, windows, out.surface);
     if (!window) return false;
     const UnitMapping& m = window->sizeMapping();
 
     switch (in.type) {
-    case SDL_WINDOWEVENT: return translateWindowEvent(in.window, out, *window);
+    case SDL_WINDOWEVENT:
+        return translateWindowEvent(in.window, out, *window);
     case SDL_MOUSEMOTION:
         if (in.motion.which == SDL_TOUCH_MOUSEID) break;
         out.type = BackendEvent::Type::MouseMove;
@@ -84,7 +100,8 @@ bool EventTranslator::translate(const SDL_Event& in, BackendEvent& out, WindowTa
         out.type = BackendEvent::Type::KeyDown;
         out.modifiers = modifiersOf(static_cast<uint16_t>(SDL_GetModState()));
         return true;
-    default: break;
+    default:
+        break;
     }
     return false;
 }
@@ -137,12 +154,16 @@ bool EventTranslator::translateWindowEvent(const SDL_WindowEvent& in, BackendEve
                                            SdlWindow& window) {
     using Type = BackendEvent::Type;
     switch (in.event) {
-    case SDL_WINDOWEVENT_CLOSE: out.type = Type::CloseRequest; return true;
+    case SDL_WINDOWEVENT_CLOSE:
+        out.type = Type::CloseRequest;
+        return true;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         focusGainedAt_[in.windowID] = in.timestamp;
         out.type = Type::FocusGained;
         return true;
-    case SDL_WINDOWEVENT_FOCUS_LOST: out.type = Type::FocusLost; return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        out.type = Type::FocusLost;
+        return true;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
@@ -171,7 +192,8 @@ bool EventTranslator::translateWindowEvent(const SDL_WindowEvent& in, BackendEve
         out.y = y;
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 

@@ -12,17 +12,28 @@ bool numLockOn(uint16_t mods) { return (mods & KMOD_NUM) != 0; }
 
 uint32_t keypadCursorKey(SDL_Keycode key) {
     switch (key) {
-    case SDLK_KP_8: return VK_UP;
-    case SDLK_KP_2: return VK_DOWN;
-    case SDLK_KP_4: return VK_LEFT;
-    case SDLK_KP_6: return VK_RIGHT;
-    case SDLK_KP_7: return VK_HOME;
-    case SDLK_KP_1: return VK_END;
-    case SDLK_KP_9: return VK_PAGEUP;
-    case SDLK_KP_3: return VK_PAGEDOWN;
-    case SDLK_KP_0: return VK_INSERT;
-    case SDLK_KP_PERIOD: return VK_DELETE;
-    default: return 0;
+    case SDLK_KP_8:
+        return VK_UP;
+    case SDLK_KP_2:
+        return VK_DOWN;
+    case SDLK_KP_4:
+        return VK_LEFT;
+    case SDLK_KP_6:
+        return VK_RIGHT;
+    case SDLK_KP_7:
+        return VK_HOME;
+    case SDLK_KP_1:
+        return VK_END;
+    case SDLK_KP_9:
+        return VK_PAGEUP;
+    case SDLK_KP_3:
+        return VK_PAGEDOWN;
+    case SDLK_KP_0:
+        return VK_INSERT;
+    case SDLK_KP_PERIOD:
+        return VK_DELETE;
+    default:
+        return 0;
     }
 }
 
@@ -41,30 +52,50 @@ uint32_t modifiersOf(uint16_t mods) {
 uint32_t virtualKeyOf(SDL_Keycode key, uint16_t mods) {
     if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + static_cast<uint32_t>(key - SDLK_F1);
     switch (key) {
-    case SDLK_BACKSPACE: return VK_BACKSPACE;
-    case SDLK_TAB: return (mods & KMOD_SHIFT) ? VK_BACKTAB : VK_TAB;
+    case SDLK_BACKSPACE:
+        return VK_BACKSPACE;
+    case SDLK_TAB:
+        return (mods & KMOD_SHIFT) ? VK_BACKTAB : VK_TAB;
     case SDLK_RETURN:
-    case SDLK_RETURN2: return VK_NEWLINE;
-    case SDLK_KP_ENTER: return VK_ENTER;
-    case SDLK_ESCAPE: return VK_ESC;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_PAGEUP: return VK_PAGEUP;
-    case SDLK_PAGEDOWN: return VK_PAGEDOWN;
-    case SDLK_END: return VK_END;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_INSERT: return VK_INSERT;
-    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_RETURN2:
+        return VK_NEWLINE;
+    case SDLK_KP_ENTER:
+        return VK_ENTER;
+    case SDLK_ESCAPE:
+        return VK_ESC;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_PAGEUP:
+        return VK_PAGEUP;
+    case SDLK_PAGEDOWN:
+        return VK_PAGEDOWN;
+    case SDLK_END:
+        return VK_END;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_INSERT:
+        return VK_INSERT;
+    case SDLK_DELETE:
+        return VK_DELETE;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_RSHIFT:
+        return VK_SHIFT;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return VK_CTRL;
+    case SDLK_RCTRL:
+        return VK_CTRL;
     case SDLK_LALT:
-    case SDLK_RALT: return VK_ALT;
-    default: break;
+    case SDLK_RALT:
+        return VK_ALT;
+    default:
+        break;
     }
     if (!numLockOn(mods)) return keypadCursorKey(key);
     return 0;
@@ -74,11 +105,16 @@ uint32_t characterOf(SDL_Keycode key, uint16_t mods) {
     switch (key) {
     case SDLK_RETURN:
     case SDLK_RETURN2:
-    case SDLK_KP_ENTER: return '\r';
-    case SDLK_TAB: return '\t';
-    case SDLK_BACKSPACE: return '\b';
-    case SDLK_ESCAPE: return 0x1B;
-    default: break;
+    case SDLK_KP_ENTER:
+        return '\r';
+    case SDLK_TAB:
+        return '\t';
+    case SDLK_BACKSPACE:
+        return '\b';
+    case SDLK_ESCAPE:
+        return 0x1B;
+    default:
+        break;
     }
     if (!isPrintableAscii(key)) return 0;
     uint32_t c = static_cast<uint32_t>(key);

@@ -77,8 +77,8 @@ public:
         // a program nobody can see would run on unnoticed, so those count as no display unless the
         // user asked for one of them by name.
         const char* driver = SDL_GetCurrentVideoDriver();
-        bool invisible = driver && (std::string(driver) == "offscreen" ||
-                                    std::string(driver) == "dummy");
+        bool invisible =
+            driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
         if (invisible && !byName) {
             error = noDisplayReason(names);
             return false;
@@ -164,8 +164,8 @@ public:
     bool open(std::string& error) override {
         if (opened_) return true;
         if (!session_.start(error)) return false;
-        SdlPtr<SDL_Window> probe(SDL_CreateWindow("", 0, 0, 64, 64,
-                                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
+        SdlPtr<SDL_Window> probe(
+            SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
         if (!probe) {
             error = std::string("Cannot open a window: ") + SDL_GetError();
             return false;
@@ -187,7 +187,8 @@ public:
     SurfaceId createSurface(const SurfaceSpec& request) override {
         if (!opened_) return 0;
         SDL_Window* owner = nullptr;
-        if (auto it = windows_.find(request.owner); it != windows_.end()) owner = it->second->window();
+        if (auto it = windows_.find(request.owner); it != windows_.end())
+            owner = it->second->window();
         auto window = std::make_unique<SdlWindow>(request, positionMapping(),
                                                   sizeMappingFor(request.width, request.height),
                                                   owner, usableArea());
@@ -236,7 +237,8 @@ public:
         w->raise();
         if (w->kind() == SurfaceKind::Popup) return;
         lastRaised_ = id;
-        if (SDL_GetWindowFlags(w->window()) & SDL_WINDOW_SHOWN) rawEvents_.requestActivation(w->window());
+        if (SDL_GetWindowFlags(w->window()) & SDL_WINDOW_SHOWN)
+            rawEvents_.requestActivation(w->window());
     }
     void present(SurfaceId id, const Framebuffer& picture) override {
         if (auto* w = find(id)) w->present(picture);
@@ -261,16 +263,18 @@ public:
             if (timeoutMs > 0) {
                 uint32_t spent = SDL_GetTicks() - start;
                 remaining = spent >= static_cast<uint32_t>(timeoutMs)
-                                ? 0 : timeoutMs - static_cast<int>(spent);
+                                ? 0
+                                : timeoutMs - static_cast<int>(spent);
             }
-            int got = remaining < 0  ? SDL_WaitEvent(&raw)
+            int got = remaining < 0    ? SDL_WaitEvent(&raw)
                       : remaining == 0 ? SDL_PollEvent(&raw)
                                        : SDL_WaitEventTimeout(&raw, remaining);
             if (!got) return false;
             rawEvents_.note(raw);
             // Keys SDL makes up as the focus comes and goes never reached the window: half of
             // an Alt+Tab is no lone Alt.
-            if ((raw.type == SDL_KEYDOWN || raw.type == SDL_KEYUP) && !rawEvents_.keyFromServer()) continue;
+            if ((raw.type == SDL_KEYDOWN || raw.type == SDL_KEYUP) && !rawEvents_.keyFromServer())
+                continue;
             if (!translator_.translate(raw, event, windows_)) continue;
             if (event.type == BackendEvent::Type::Quit) {
                 if (quitHandedOn_) continue; // the one request, seen again in the queue

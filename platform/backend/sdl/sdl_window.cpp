@@ -14,8 +14,11 @@ bool isValidUtf8(const std::string& s) {
     size_t i = 0;
     while (i < s.size()) {
         auto b = static_cast<unsigned char>(s[i]);
-        size_t length = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3
-                                                  : (b & 0xF8) == 0xF0 ? 4 : 0;
+        size_t length = b < 0x80             ? 1
+                        : (b & 0xE0) == 0xC0 ? 2
+                        : (b & 0xF0) == 0xE0 ? 3
+                        : (b & 0xF8) == 0xF0 ? 4
+                                             : 0;
         if (length == 0 || (length == 2 && b < 0xC2) || i + length > s.size()) return false;
         for (size_t k = 1; k < length; ++k)
             if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
@@ -80,7 +83,8 @@ SdlWindow::SdlWindow(const SurfaceSpec& request, UnitMapping position, UnitMappi
     if (kind_ != SurfaceKind::Popup) keepInside(usable_, Borders{}, w, h, x, y);
     // SDL reads the window type for X11 while it creates the window; the other hints come after.
     SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, x11WindowType(kind_));
-    window_.reset(SDL_CreateWindow(toUtf8(request.title).c_str(), x, y, w, h, windowFlags(request)));
+    window_.reset(
+        SDL_CreateWindow(toUtf8(request.title).c_str(), x, y, w, h, windowFlags(request)));
     SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "");
     if (!window_) {
         error_ = SDL_GetError();
@@ -156,8 +160,8 @@ void SdlWindow::setIcon(const Framebuffer& icon) {
     if (icon.width() <= 0 || icon.height() <= 0) return;
     // The surface only borrows the pixels; SDL copies them into the window's icon.
     SdlPtr<SDL_Surface> surface(SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(icon.data()), icon.width(), icon.height(), 32,
-        icon.width() * 4, SDL_PIXELFORMAT_RGB888));
+        const_cast<uint32_t*>(icon.data()), icon.width(), icon.height(), 32, icon.width() * 4,
+        SDL_PIXELFORMAT_RGB888));
     if (surface) SDL_SetWindowIcon(window_.get(), surface.get());
 }
 
@@ -186,7 +190,8 @@ void SdlWindow::present(const Framebuffer& picture) {
         const uint32_t* now = picture.data();
         const uint32_t* before = shown_.data();
         auto sameRow = [&](int y) {
-            return std::memcmp(now + static_cast<size_t>(y) * w, before + static_cast<size_t>(y) * w,
+            return std::memcmp(now + static_cast<size_t>(y) * w,
+                               before + static_cast<size_t>(y) * w,
                                static_cast<size_t>(w) * 4) == 0;
         };
         while (top < h && sameRow(top)) ++top;
@@ -217,7 +222,8 @@ void SdlWindow::copyRows(const Framebuffer& picture, SDL_Surface* target, int to
                         target->format->Gmask == 0x00FF00 && target->format->Bmask == 0x0000FF;
     std::vector<uint32_t> row(static_cast<size_t>(target->w));
     auto put = [&](int targetY) {
-        auto* line = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(targetY) * target->pitch;
+        auto* line =
+            static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(targetY) * target->pitch;
         if (direct) {
             std::memcpy(line, row.data(), row.size() * 4);
         } else {

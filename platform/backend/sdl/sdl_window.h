@@ -16,7 +16,8 @@ struct SdlDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
-template <class T> using SdlPtr = std::unique_ptr<T, SdlDeleter>;
+template <class T>
+using SdlPtr = std::unique_ptr<T, SdlDeleter>;
 
 // Text as SDL wants it (UTF-8): valid UTF-8 passes unchanged, any other byte is taken as Latin-1.
 std::string toUtf8(const std::string& text);
@@ -27,8 +28,8 @@ public:
     // window's pixels (its own factor, lowered where the picture would not fit on the screen).
     // Frames and dialogs are kept inside `usable` (window units), the screen's usable area.
     // Check valid() afterwards; error() says why it failed.
-    SdlWindow(const SurfaceSpec& request, UnitMapping position, UnitMapping size,
-              SDL_Window* owner, Area usable);
+    SdlWindow(const SurfaceSpec& request, UnitMapping position, UnitMapping size, SDL_Window* owner,
+              Area usable);
 
     bool valid() const { return window_ != nullptr; }
     const std::string& error() const { return error_; }
@@ -68,14 +69,14 @@ private:
     static SDL_HitTestResult hitTest(SDL_Window* window, const SDL_Point* point, void* self);
 
     SurfaceKind kind_;
-    uint32_t ownerId_ = 0;  // the SDL window a dialog belongs to (0: none)
-    SDL_Rect dragArea_{};   // window units
+    uint32_t ownerId_ = 0; // the SDL window a dialog belongs to (0: none)
+    SDL_Rect dragArea_{};  // window units
     Area usable_;
     UnitMapping position_;
     UnitMapping size_;
     std::string error_;
     SdlPtr<SDL_Window> window_;
-    Framebuffer shown_;           // the picture the window shows now
+    Framebuffer shown_;              // the picture the window shows now
     SDL_Surface* shownOn_ = nullptr; // the window surface it was copied into (SDL owns it)
     int shownOnWidth_ = 0, shownOnHeight_ = 0; // its size (a new surface may reuse the address)
 };

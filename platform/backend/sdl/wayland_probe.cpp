@@ -10,7 +10,8 @@
 namespace pm::sdl {
 
 bool sdlWillTryWayland(const char* requestedDriver, const char* xDisplay) {
-    if (requestedDriver && *requestedDriver) return std::strstr(requestedDriver, "wayland") != nullptr;
+    if (requestedDriver && *requestedDriver)
+        return std::strstr(requestedDriver, "wayland") != nullptr;
     return !(xDisplay && *xDisplay);
 }
 

@@ -10,10 +10,13 @@ namespace pm::sdl {
 
 const char* x11WindowType(SurfaceKind kind) {
     switch (kind) {
-    case SurfaceKind::Untitled: return "_NET_WM_WINDOW_TYPE_SPLASH";
-    case SurfaceKind::Dialog: return "_NET_WM_WINDOW_TYPE_DIALOG";
+    case SurfaceKind::Untitled:
+        return "_NET_WM_WINDOW_TYPE_SPLASH";
+    case SurfaceKind::Dialog:
+        return "_NET_WM_WINDOW_TYPE_DIALOG";
     case SurfaceKind::Frame:
-    case SurfaceKind::Popup: break; // a pop-up's type comes with SDL_WINDOW_POPUP_MENU
+    case SurfaceKind::Popup:
+        break; // a pop-up's type comes with SDL_WINDOW_POPUP_MENU
     }
     return "";
 }
@@ -33,7 +36,8 @@ public:
             reinterpret_cast<ChangeProperty>(SDL_LoadFunction(handle_, "XChangeProperty"));
         flush_ = reinterpret_cast<Flush>(SDL_LoadFunction(handle_, "XFlush"));
         sendEvent_ = reinterpret_cast<SendEvent>(SDL_LoadFunction(handle_, "XSendEvent"));
-        rootWindow_ = reinterpret_cast<RootWindowOf>(SDL_LoadFunction(handle_, "XDefaultRootWindow"));
+        rootWindow_ =
+            reinterpret_cast<RootWindowOf>(SDL_LoadFunction(handle_, "XDefaultRootWindow"));
     }
     ~XCalls() {
         if (handle_) SDL_UnloadObject(handle_);
@@ -62,15 +66,18 @@ public:
         if (flush_) flush_(display);
     }
 
-    void setCardinal(Display* display, ::Window window, const char* name, unsigned long value) const {
+    void setCardinal(Display* display, ::Window window, const char* name,
+                     unsigned long value) const {
         if (!internAtom_ || !changeProperty_) return;
         long data = static_cast<long>(value);
-        changeProperty_(display, window, internAtom_(display, name, False), internAtom_(display, "CARDINAL", False),
-                        32, PropModeReplace, reinterpret_cast<unsigned char*>(&data), 1);
+        changeProperty_(display, window, internAtom_(display, name, False),
+                        internAtom_(display, "CARDINAL", False), 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&data), 1);
     }
 
     // A client message to the root window, as EWMH requests to the window manager are sent.
-    void sendToRoot(Display* display, ::Window window, const char* name, const long (&data)[5]) const {
+    void sendToRoot(Display* display, ::Window window, const char* name,
+                    const long (&data)[5]) const {
         if (!internAtom_ || !sendEvent_ || !rootWindow_) return;
         XEvent event{};
         event.xclient.type = ClientMessage;
@@ -79,13 +86,15 @@ public:
         event.xclient.message_type = internAtom_(display, name, False);
         event.xclient.format = 32;
         for (int i = 0; i < 5; ++i) event.xclient.data.l[i] = data[i];
-        sendEvent_(display, rootWindow_(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        sendEvent_(display, rootWindow_(display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
     }
 
 private:
     using SetClassHint = int (*)(Display*, ::Window, XClassHint*);
     using InternAtom = Atom (*)(Display*, const char*, Bool);
-    using ChangeProperty = int (*)(Display*, ::Window, Atom, Atom, int, int, const unsigned char*, int);
+    using ChangeProperty = int (*)(Display*, ::Window, Atom, Atom, int, int, const unsigned char*,
+                                   int);
     using Flush = int (*)(Display*);
     using SendEvent = int (*)(Display*, ::Window, Bool, long, XEvent*);
     using RootWindowOf = ::Window (*)(Display*);
@@ -102,7 +111,8 @@ private:
 bool x11Window(SDL_Window* window, Display*& display, ::Window& xwindow) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
     display = info.info.x11.display;
     xwindow = info.info.x11.window;
     return true;
@@ -117,7 +127,8 @@ void X11RawEvents::start() {
 }
 
 void X11RawEvents::note(const SDL_Event& event) {
-    if (!on_ || event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+    if (!on_ || event.type != SDL_SYSWMEVENT || !event.syswm.msg ||
+        event.syswm.msg->subsystem != SDL_SYSWM_X11)
         return;
     const XEvent& x = event.syswm.msg->msg.x11.event;
     lastWasKey_ = x.type == KeyPress || x.type == KeyRelease;

@@ -41,7 +41,7 @@ public:
 
 private:
     bool on_ = false;
-    unsigned long time_ = 0; // 0: no user action seen yet
+    unsigned long time_ = 0;  // 0: no user action seen yet
     bool lastWasKey_ = false; // the last raw event was a key press or release
 };
 

@@ -14,7 +14,8 @@ void Compositor::setScreen(int width, int height, int scale) {
 }
 
 const std::vector<uint8_t>& Compositor::compose(const std::vector<PlacedPicture>& bottomFirst) {
-    std::fill(screen_.data(), screen_.data() + static_cast<size_t>(width_) * height_, kDesktopColour);
+    std::fill(screen_.data(), screen_.data() + static_cast<size_t>(width_) * height_,
+              kDesktopColour);
     for (const PlacedPicture& placed : bottomFirst) {
         if (!placed.picture) continue;
         const Framebuffer& p = *placed.picture;
@@ -45,7 +46,8 @@ const std::vector<uint8_t>& Compositor::compose(const std::vector<PlacedPicture>
             }
         }
         for (int s = 1; s < scale_; ++s)
-            std::copy(row, row + static_cast<size_t>(outWidth) * 4, row + static_cast<size_t>(s) * outWidth * 4);
+            std::copy(row, row + static_cast<size_t>(outWidth) * 4,
+                      row + static_cast<size_t>(s) * outWidth * 4);
     }
     return rgba_;
 }

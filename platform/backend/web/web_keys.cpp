@@ -15,12 +15,24 @@ struct NamedKey {
 };
 
 constexpr NamedKey namedKeys[] = {
-    {"Backspace", VK_BACKSPACE, '\b'}, {"Tab", VK_TAB, '\t'},     {"Enter", VK_NEWLINE, '\r'},
-    {"Escape", VK_ESC, 0x1B},          {" ", VK_SPACE, ' '},      {"PageUp", VK_PAGEUP, 0},
-    {"PageDown", VK_PAGEDOWN, 0},      {"End", VK_END, 0},        {"Home", VK_HOME, 0},
-    {"ArrowLeft", VK_LEFT, 0},         {"ArrowUp", VK_UP, 0},     {"ArrowRight", VK_RIGHT, 0},
-    {"ArrowDown", VK_DOWN, 0},         {"Insert", VK_INSERT, 0},  {"Delete", VK_DELETE, 0},
-    {"Shift", VK_SHIFT, 0},            {"Control", VK_CTRL, 0},   {"Alt", VK_ALT, 0},
+    {"Backspace", VK_BACKSPACE, '\b'},
+    {"Tab", VK_TAB, '\t'},
+    {"Enter", VK_NEWLINE, '\r'},
+    {"Escape", VK_ESC, 0x1B},
+    {" ", VK_SPACE, ' '},
+    {"PageUp", VK_PAGEUP, 0},
+    {"PageDown", VK_PAGEDOWN, 0},
+    {"End", VK_END, 0},
+    {"Home", VK_HOME, 0},
+    {"ArrowLeft", VK_LEFT, 0},
+    {"ArrowUp", VK_UP, 0},
+    {"ArrowRight", VK_RIGHT, 0},
+    {"ArrowDown", VK_DOWN, 0},
+    {"Insert", VK_INSERT, 0},
+    {"Delete", VK_DELETE, 0},
+    {"Shift", VK_SHIFT, 0},
+    {"Control", VK_CTRL, 0},
+    {"Alt", VK_ALT, 0},
     {"AltGraph", VK_ALT, 0},
 };
 

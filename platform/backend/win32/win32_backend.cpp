@@ -104,8 +104,12 @@ public:
 
     bool hostDecorations() const override { return true; }
 
-    int screenWidth() const override { return context_.position.toLogical(workArea().right - workArea().left); }
-    int screenHeight() const override { return context_.position.toLogical(workArea().bottom - workArea().top); }
+    int screenWidth() const override {
+        return context_.position.toLogical(workArea().right - workArea().left);
+    }
+    int screenHeight() const override {
+        return context_.position.toLogical(workArea().bottom - workArea().top);
+    }
 
     SurfaceId createSurface(const SurfaceSpec& request) override {
         if (!opened_) return 0;

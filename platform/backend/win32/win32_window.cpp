@@ -17,21 +17,27 @@ DWORD styleOf(const SurfaceSpec& request) {
     case SurfaceKind::Frame:
         return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN |
                (request.resizable ? WS_THICKFRAME | WS_MAXIMIZEBOX : 0);
-    case SurfaceKind::Dialog: return WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    case SurfaceKind::Dialog:
+        return WS_POPUP | WS_CAPTION | WS_SYSMENU;
     case SurfaceKind::Untitled:
-    case SurfaceKind::Popup: return WS_POPUP;
+    case SurfaceKind::Popup:
+        return WS_POPUP;
     }
     return WS_POPUP;
 }
 
 DWORD exStyleOf(SurfaceKind kind) {
     switch (kind) {
-    case SurfaceKind::Frame: return WS_EX_APPWINDOW;
-    case SurfaceKind::Dialog: return WS_EX_DLGMODALFRAME;
+    case SurfaceKind::Frame:
+        return WS_EX_APPWINDOW;
+    case SurfaceKind::Dialog:
+        return WS_EX_DLGMODALFRAME;
     // A start-up picture has no task-bar entry.
-    case SurfaceKind::Untitled: return WS_EX_TOOLWINDOW;
+    case SurfaceKind::Untitled:
+        return WS_EX_TOOLWINDOW;
     // A menu's pull-down never takes the keyboard from the frame it belongs to.
-    case SurfaceKind::Popup: return WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
+    case SurfaceKind::Popup:
+        return WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
     }
     return 0;
 }
@@ -54,10 +60,11 @@ unsigned dpiAt(POINT p) {
     if (screen) ReleaseDC(nullptr, screen);
     // The monitor's own resolution where this Windows tells it (8.1 and later).
     using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-    static auto getDpiForMonitor = reinterpret_cast<GetDpiForMonitorFn>(reinterpret_cast<void*>(
-        GetProcAddress(LoadLibraryW(L"shcore.dll"), "GetDpiForMonitor")));
+    static auto getDpiForMonitor = reinterpret_cast<GetDpiForMonitorFn>(
+        reinterpret_cast<void*>(GetProcAddress(LoadLibraryW(L"shcore.dll"), "GetDpiForMonitor")));
     UINT x = 0, y = 0;
-    if (monitor && getDpiForMonitor && getDpiForMonitor(monitor, 0 /* effective */, &x, &y) == S_OK && x > 0)
+    if (monitor && getDpiForMonitor &&
+        getDpiForMonitor(monitor, 0 /* effective */, &x, &y) == S_OK && x > 0)
         dpi = x;
     return dpi;
 }
@@ -104,10 +111,12 @@ Win32Window::Win32Window(const SurfaceSpec& request, SurfaceId id, HWND owner, H
     : kind_(request.kind), surface_(id), context_(context), style_(styleOf(request)),
       exStyle_(exStyleOf(request.kind)) {
     const int w = std::max(1, request.width), h = std::max(1, request.height);
-    POINT at{context_.position.toWindowUnits(request.x), context_.position.toWindowUnits(request.y)};
+    POINT at{context_.position.toWindowUnits(request.x),
+             context_.position.toWindowUnits(request.y)};
     unsigned dpi = dpiAt(at);
     RECT area = workAreaAt(at);
-    size_.pixelScale = windowScale(context_, dpi, w, h, area.right - area.left, area.bottom - area.top);
+    size_.pixelScale =
+        windowScale(context_, dpi, w, h, area.right - area.left, area.bottom - area.top);
     int x = 0, y = 0, outW = 0, outH = 0;
     outerRect(at.x, at.y, size_.toWindowUnits(w), size_.toWindowUnits(h), dpi, x, y, outW, outH);
     knownX_ = request.x;
@@ -183,7 +192,9 @@ void Win32Window::resizeClient(int logicalWidth, int logicalHeight) {
     SetWindowPos(hwnd_, nullptr, outX, outY, outW, outH, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Win32Window::setTitle(const std::string& title) { SetWindowTextW(hwnd_, widen(title).c_str()); }
+void Win32Window::setTitle(const std::string& title) {
+    SetWindowTextW(hwnd_, widen(title).c_str());
+}
 
 void Win32Window::setIcon(const Framebuffer& icon) {
     const int w = icon.width(), h = icon.height();
@@ -197,8 +208,8 @@ void Win32Window::setIcon(const Framebuffer& icon) {
     header.bV5Compression = BI_RGB;
     void* bits = nullptr;
     HDC screen = GetDC(nullptr);
-    HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS,
-                                      &bits, nullptr, 0);
+    HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header),
+                                      DIB_RGB_COLORS, &bits, nullptr, 0);
     ReleaseDC(nullptr, screen);
     if (!colour) return;
     // The picture has no alpha channel: every pixel is opaque.
@@ -218,7 +229,8 @@ void Win32Window::setIcon(const Framebuffer& icon) {
 
 void Win32Window::raise() {
     const bool popup = kind_ == SurfaceKind::Popup;
-    SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | (popup ? SWP_NOACTIVATE : 0));
+    SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | (popup ? SWP_NOACTIVATE : 0));
     // A raised frame or dialog is the active window and takes the keyboard; a menu never does.
     if (!popup && IsWindowVisible(hwnd_)) SetForegroundWindow(hwnd_);
 }
@@ -280,8 +292,9 @@ void Win32Window::paint(void* dcHandle, int left, int top, int right, int bottom
     info.bmiHeader.biCompression = BI_RGB;
     const int s = size_.pixelScale;
     StretchDIBits(dc, left * s, top * s, (right - left) * s, (bottom - top) * s, left, 0,
-                  right - left, bottom - top, picture_.data() + static_cast<size_t>(top) * pictureWidth_,
-                  &info, DIB_RGB_COLORS, SRCCOPY);
+                  right - left, bottom - top,
+                  picture_.data() + static_cast<size_t>(top) * pictureWidth_, &info, DIB_RGB_COLORS,
+                  SRCCOPY);
 }
 
 void Win32Window::paintAll(void* dcHandle) {
@@ -294,7 +307,8 @@ void Win32Window::paintAll(void* dcHandle) {
     const int s = size_.pixelScale;
     auto* black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     RECT rightStrip{pictureWidth_ * s, 0, client.right, client.bottom};
-    RECT bottomStrip{0, pictureHeight_ * s, std::min<LONG>(client.right, pictureWidth_ * s), client.bottom};
+    RECT bottomStrip{0, pictureHeight_ * s, std::min<LONG>(client.right, pictureWidth_ * s),
+                     client.bottom};
     if (rightStrip.left < rightStrip.right) FillRect(dc, &rightStrip, black);
     if (bottomStrip.top < bottomStrip.bottom) FillRect(dc, &bottomStrip, black);
     paintedWidth_ = client.right;
@@ -347,10 +361,12 @@ void Win32Window::pointer(BackendEvent::Type type, int button, intptr_t lParam, 
 
 void Win32Window::rescaleFor(unsigned dpi, const void* suggestedRect) {
     const RECT* suggested = static_cast<const RECT*>(suggestedRect);
-    POINT centre{(suggested->left + suggested->right) / 2, (suggested->top + suggested->bottom) / 2};
+    POINT centre{(suggested->left + suggested->right) / 2,
+                 (suggested->top + suggested->bottom) / 2};
     RECT area = workAreaAt(centre);
     const int w = std::max(1, knownWidth_), h = std::max(1, knownHeight_);
-    size_.pixelScale = windowScale(context_, dpi, w, h, area.right - area.left, area.bottom - area.top);
+    size_.pixelScale =
+        windowScale(context_, dpi, w, h, area.right - area.left, area.bottom - area.top);
     RECT r{0, 0, size_.toWindowUnits(w), size_.toWindowUnits(h)};
     AdjustWindowRectExForDpi(&r, style_, FALSE, exStyle_, dpi);
     SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, r.right - r.left,
@@ -363,7 +379,9 @@ bool Win32Window::handle(unsigned message, uintptr_t wParam, intptr_t lParam, in
     using T = BackendEvent::Type;
     result = 0;
     switch (message) {
-    case WM_CLOSE: push(BackendEvent{.type = T::CloseRequest}); return true;
+    case WM_CLOSE:
+        push(BackendEvent{.type = T::CloseRequest});
+        return true;
     case WM_QUERYENDSESSION:
         // The session ends: the program is asked to quit as by any other way out. Agreeing
         // would let Windows end the process as soon as WM_ENDSESSION returns, before the
@@ -373,7 +391,9 @@ bool Win32Window::handle(unsigned message, uintptr_t wParam, intptr_t lParam, in
         ShutdownBlockReasonCreate(hwnd_, L"Saving the game before it closes");
         result = FALSE;
         return true;
-    case WM_ERASEBKGND: result = 1; return true; // the picture covers it all
+    case WM_ERASEBKGND:
+        result = 1;
+        return true; // the picture covers it all
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd_, &ps);
@@ -395,20 +415,40 @@ bool Win32Window::handle(unsigned message, uintptr_t wParam, intptr_t lParam, in
         push(BackendEvent{.type = T::Resized, .width = w, .height = h});
         return true;
     }
-    case WM_MOVE: reportMoveIfChanged(); return true;
-    case WM_SETFOCUS: push(BackendEvent{.type = T::FocusGained}); return true;
-    case WM_KILLFOCUS: push(BackendEvent{.type = T::FocusLost}); return true;
+    case WM_MOVE:
+        reportMoveIfChanged();
+        return true;
+    case WM_SETFOCUS:
+        push(BackendEvent{.type = T::FocusGained});
+        return true;
+    case WM_KILLFOCUS:
+        push(BackendEvent{.type = T::FocusLost});
+        return true;
     case WM_MOUSEACTIVATE:
         if (kind_ != SurfaceKind::Popup) return false;
         result = MA_NOACTIVATE;
         return true;
-    case WM_MOUSEMOVE: pointer(T::MouseMove, 0, lParam, wParam); return true;
-    case WM_LBUTTONDOWN: pointer(T::MouseDown, 1, lParam, wParam); return true;
-    case WM_LBUTTONUP: pointer(T::MouseUp, 1, lParam, wParam); return true;
-    case WM_RBUTTONDOWN: pointer(T::MouseDown, 2, lParam, wParam); return true;
-    case WM_RBUTTONUP: pointer(T::MouseUp, 2, lParam, wParam); return true;
-    case WM_MBUTTONDOWN: pointer(T::MouseDown, 3, lParam, wParam); return true;
-    case WM_MBUTTONUP: pointer(T::MouseUp, 3, lParam, wParam); return true;
+    case WM_MOUSEMOVE:
+        pointer(T::MouseMove, 0, lParam, wParam);
+        return true;
+    case WM_LBUTTONDOWN:
+        pointer(T::MouseDown, 1, lParam, wParam);
+        return true;
+    case WM_LBUTTONUP:
+        pointer(T::MouseUp, 1, lParam, wParam);
+        return true;
+    case WM_RBUTTONDOWN:
+        pointer(T::MouseDown, 2, lParam, wParam);
+        return true;
+    case WM_RBUTTONUP:
+        pointer(T::MouseUp, 2, lParam, wParam);
+        return true;
+    case WM_MBUTTONDOWN:
+        pointer(T::MouseDown, 3, lParam, wParam);
+        return true;
+    case WM_MBUTTONUP:
+        pointer(T::MouseUp, 3, lParam, wParam);
+        return true;
     case WM_CAPTURECHANGED:
         // Another window took the pointer (a system dialog, Alt+Tab): no button counts as down.
         if (reinterpret_cast<HWND>(lParam) != hwnd_) buttonsDown_ = 0;
@@ -422,12 +462,16 @@ bool Win32Window::handle(unsigned message, uintptr_t wParam, intptr_t lParam, in
     case WM_CHAR:
     case WM_SYSCHAR:
     case WM_DEADCHAR:
-    case WM_SYSDEADCHAR: return true;
+    case WM_SYSDEADCHAR:
+        return true;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_KEYMENU) return true;
         return false;
-    case WM_DPICHANGED: rescaleFor(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam)); return true;
-    default: return false;
+    case WM_DPICHANGED:
+        rescaleFor(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -21,8 +21,8 @@ using sdl::UnitMapping;
 // What every window of the back end shares: where its events go and how it chooses its scale.
 struct WindowContext {
     std::deque<BackendEvent>* events = nullptr;
-    int overrideScale = 0;    // ZARP2_SCALE, 0 when not set
-    UnitMapping position;     // the program's screen coordinates to the desktop's pixels
+    int overrideScale = 0; // ZARP2_SCALE, 0 when not set
+    UnitMapping position;  // the program's screen coordinates to the desktop's pixels
 };
 
 // The whole-number factor of a window on a monitor of `dpi`, for a picture of width x height
@@ -90,7 +90,7 @@ private:
     HWND__* hwnd_ = nullptr;
     HICON__* ownIcon_ = nullptr; // made from a picture by setIcon
     int pictureWidth_ = 0, pictureHeight_ = 0;
-    std::vector<uint32_t> picture_; // what the window shows, for WM_PAINT
+    std::vector<uint32_t> picture_;              // what the window shows, for WM_PAINT
     int paintedWidth_ = -1, paintedHeight_ = -1; // the client size the last full paint covered
     int buttonsDown_ = 0;
     // What the platform was last told or last told us, so that only real changes are reported.

@@ -28,9 +28,9 @@ std::string atlasSource(pm::Font& font) {
     out << "constexpr AtlasMetrics atlasMetrics = {" << quoted(m.szFamilyname) << ", "
         << quoted(m.szFacename) << ", " << m.lEmHeight << ", " << m.lXHeight << ", "
         << m.lMaxAscender << ", " << m.lMaxDescender << ", " << m.lLowerCaseAscent << ", "
-        << m.lLowerCaseDescent << ", " << m.lInternalLeading << ", " << m.lExternalLeading
-        << ", " << m.lAveCharWidth << ", " << m.lMaxCharInc << ", " << m.lEmInc << ", "
-        << m.lMaxBaselineExt << "};\n\n";
+        << m.lLowerCaseDescent << ", " << m.lInternalLeading << ", " << m.lExternalLeading << ", "
+        << m.lAveCharWidth << ", " << m.lMaxCharInc << ", " << m.lEmInc << ", " << m.lMaxBaselineExt
+        << "};\n\n";
     // left, top, width, rows, advance, offset of the coverage map in atlasCoverage
     out << "constexpr AtlasGlyph atlasGlyphs[256] = {\n";
     std::ostringstream coverage;

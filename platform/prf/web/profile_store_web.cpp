@@ -4,13 +4,11 @@
 
 #include <emscripten.h>
 
-EM_ASYNC_JS(void, zarp2_store_begin_save, (const char* path), {
-    await Module.zarp2Storage.beginSave(UTF8ToString(path));
-});
+EM_ASYNC_JS(void, zarp2_store_begin_save, (const char* path),
+            { await Module.zarp2Storage.beginSave(UTF8ToString(path)); });
 
-EM_ASYNC_JS(void, zarp2_store_finish_save, (const char* path), {
-    await Module.zarp2Storage.finishSave(UTF8ToString(path));
-});
+EM_ASYNC_JS(void, zarp2_store_finish_save, (const char* path),
+            { await Module.zarp2Storage.finishSave(UTF8ToString(path)); });
 
 namespace pm::prf {
 

@@ -18,47 +18,38 @@ namespace fs = std::filesystem;
 namespace {
 
 // A key of three letters or digits for each number below 62^3.
-std::string shortKey(int number)
-{
+std::string shortKey(int number) {
     static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::string key(3, '0');
-    for (int i = 2; i >= 0; i--, number /= 62)
-        key[static_cast<size_t>(i)] = digits[number % 62];
+    for (int i = 2; i >= 0; i--, number /= 62) key[static_cast<size_t>(i)] = digits[number % 62];
     return key;
 }
 
 // As many distinct short keys with empty values as asked, all in [Options]: with 200,000 of
 // them the file comes close to the size bound.
-std::string manyKeys(int keys)
-{
+std::string manyKeys(int keys) {
     std::string text = "[Options]\n";
-    for (int i = 0; i < keys; i++)
-        text += shortKey(i) + "=\n";
+    for (int i = 0; i < keys; i++) text += shortKey(i) + "=\n";
     return text;
 }
 
 // The same number of applications, one key each.
-std::string manyApplications(int applications)
-{
+std::string manyApplications(int applications) {
     std::string text;
-    for (int i = 0; i < applications; i++)
-        text += "[" + shortKey(i) + "]\nk=\n";
+    for (int i = 0; i < applications; i++) text += "[" + shortKey(i) + "]\nk=\n";
     return text;
 }
 
 // A private folder holding one profile, removed at the end.
 class ProfileFolder {
 public:
-    explicit ProfileFolder(const std::string& text)
-    {
+    explicit ProfileFolder(const std::string& text) {
         std::string pattern = (fs::temp_directory_path() / "zarp2-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            folder_ = pattern;
+        if (::mkdtemp(pattern.data())) folder_ = pattern;
         file_ = (folder_ / "zarp2.ini").string();
         std::ofstream(file_, std::ios::binary) << text;
     }
-    ~ProfileFolder()
-    {
+    ~ProfileFolder() {
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
     }
@@ -72,8 +63,7 @@ private:
 constexpr int kCraftedKeys = 200000;
 
 // What the game does at start-up: one opening, four reads into 2-byte buffers, the closing.
-void craftedProfileStartUp(benchmark::State& state)
-{
+void craftedProfileStartUp(benchmark::State& state) {
     const std::string text = manyKeys(kCraftedKeys);
     if (text.size() > pm::prf::kMaxProfileBytes)
         state.SkipWithError("the crafted file is over the bound");
@@ -94,8 +84,7 @@ BENCHMARK(craftedProfileStartUp)->Unit(benchmark::kMillisecond);
 
 // The Player Options OK: three writes and the atomic replacement of the file, flushed to the
 // disk. The level alternates, so that every OK really rewrites the file.
-void craftedProfileOptionsOk(benchmark::State& state)
-{
+void craftedProfileOptionsOk(benchmark::State& state) {
     ProfileFolder folder(manyKeys(kCraftedKeys));
     char level[2] = {'0', 0};
     bool saved = true;
@@ -107,14 +96,12 @@ void craftedProfileOptionsOk(benchmark::State& state)
         PrfWriteProfileString(profile, "Options", "Number", "1");
         saved = PrfCloseProfile(profile) == TRUE && saved;
     }
-    if (!saved)
-        state.SkipWithError("a save failed");
+    if (!saved) state.SkipWithError("a save failed");
 }
 BENCHMARK(craftedProfileOptionsOk)->Unit(benchmark::kMillisecond);
 
 // Reading grows with the size of the text, not with its square.
-void parseManyKeys(benchmark::State& state)
-{
+void parseManyKeys(benchmark::State& state) {
     const std::string text = manyKeys(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         pm::prf::ProfileText profile = pm::prf::ProfileText::parse(text);
@@ -122,11 +109,13 @@ void parseManyKeys(benchmark::State& state)
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(parseManyKeys)->RangeMultiplier(4)->Range(1 << 10, 1 << 18)->Complexity(benchmark::oN)
+BENCHMARK(parseManyKeys)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 18)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
-void parseManyApplications(benchmark::State& state)
-{
+void parseManyApplications(benchmark::State& state) {
     const std::string text = manyApplications(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         pm::prf::ProfileText profile = pm::prf::ProfileText::parse(text);
@@ -134,8 +123,11 @@ void parseManyApplications(benchmark::State& state)
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(parseManyApplications)->RangeMultiplier(4)->Range(1 << 10, 1 << 17)
-    ->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(parseManyApplications)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 17)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -12,8 +12,7 @@
 // search_speed CORPUS [DEPTH [RUNS]]: for each position the fastest of RUNS searches from the
 // generator state at program start, as "pos INDEX MS MOVE STATE" lines; the move and state let a
 // caller check that two builds agree.
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: search_speed CORPUS [DEPTH [RUNS]]\n");
         return 2;
@@ -25,8 +24,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::vector<BenchPosition> corpus;
-    if (!readBenchPositions("search_speed", argv[1], corpus) || corpus.empty())
-        return 2;
+    if (!readBenchPositions("search_speed", argv[1], corpus) || corpus.empty()) return 2;
     for (size_t i = 0; i < corpus.size(); i++) {
         double fastest = 1e30;
         Move move{};
@@ -35,7 +33,8 @@ int main(int argc, char** argv)
             auto start = std::chrono::steady_clock::now();
             chooseMove(corpus[i].board, corpus[i].side, depth, move);
             auto end = std::chrono::steady_clock::now();
-            fastest = std::min(fastest, std::chrono::duration<double, std::milli>(end - start).count());
+            fastest =
+                std::min(fastest, std::chrono::duration<double, std::milli>(end - start).count());
         }
         std::printf("pos %zu %.3f %d,%d-%d,%d %u\n", i, fastest, move.fromX, move.fromY, move.toX,
                     move.toY, randomState);

@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-void probe()
-{
+void probe() {
 #if ZARP2_FORM == 1
     fprintf(stderr, "%d\n", 1);
 #elif ZARP2_FORM == 2
