@@ -16,6 +16,8 @@
 
 // The page side lives in web_page.js (Module.zarp2Page); these are its entry points.
 
+// JavaScript inside: the C++ layout would break its operators.
+// clang-format off
 EM_JS(void, zarp2_web_screen, (int* out), {
     const s = Module.zarp2Page.screen();
     HEAP32[out >> 2] = s.width;
@@ -25,16 +27,16 @@ EM_JS(void, zarp2_web_screen, (int* out), {
 
 EM_JS(void, zarp2_web_blit, (const uint8_t* rgba, int width, int height), {
     // A view of the program's memory, not a copy: the canvas takes the pixels at once.
-    Module.zarp2Page.blit(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width,
-                          height);
+    Module.zarp2Page.blit(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
 });
 
 // Fills fields (type, x, y, button, modifiers) and the key's names; answers 0 when none waits.
 // The shown windows, bottom first, as the page's window list (where a window system would
 // tell its clients where each window is).
 EM_JS(void, zarp2_web_clear_windows, (), { Module.zarp2Page.windows = []; });
-EM_JS(void, zarp2_web_add_window, (const char* title, int x, int y, int width, int height),
-      { Module.zarp2Page.windows.push({title : UTF8ToString(title), x, y, width, height}); });
+EM_JS(void, zarp2_web_add_window, (const char* title, int x, int y, int width, int height), {
+    Module.zarp2Page.windows.push({title: UTF8ToString(title), x, y, width, height});
+});
 
 EM_JS(int, zarp2_web_next_event, (int* fields, char* key, int keySize, char* code, int codeSize), {
     const e = Module.zarp2Page.events.shift();
@@ -50,22 +52,29 @@ EM_JS(int, zarp2_web_next_event, (int* fields, char* key, int keySize, char* cod
 });
 
 // Sleeps until an event arrives or timeoutMs pass (negative: no limit).
-EM_ASYNC_JS(void, zarp2_web_wait, (int timeoutMs), { await Module.zarp2Page.wait(timeoutMs); });
+EM_ASYNC_JS(void, zarp2_web_wait, (int timeoutMs), {
+    await Module.zarp2Page.wait(timeoutMs);
+});
 
 // Lets the browser show the canvas before the program goes on.
-EM_ASYNC_JS(void, zarp2_web_show, (), { await Module.zarp2Page.show(); });
+EM_ASYNC_JS(void, zarp2_web_show, (), {
+    await Module.zarp2Page.show();
+});
 
 // Answers 1 once after the view changed its shape (a rotation, a resize, another zoom).
 EM_JS(int, zarp2_web_screen_changed, (), { return Module.zarp2Page.takeScreenChange() ? 1 : 0; });
 
 // The windows in words, and what the program announces, for the page's screen-reader mirror.
-EM_JS(void, zarp2_web_describe, (const char* description),
-      { Module.zarp2Page.describe(UTF8ToString(description)); });
-EM_JS(void, zarp2_web_announce, (const char* text, int status),
-      { Module.zarp2Page.announce(UTF8ToString(text), status != = 0); });
+EM_JS(void, zarp2_web_describe, (const char* description), {
+    Module.zarp2Page.describe(UTF8ToString(description));
+});
+EM_JS(void, zarp2_web_announce, (const char* text, int status), {
+    Module.zarp2Page.announce(UTF8ToString(text), status !== 0);
+});
 
 // The program has ended (File > Quit): the page says so.
 EM_JS(void, zarp2_web_ended, (), { Module.zarp2Page.ended(); });
+// clang-format on
 
 namespace pm {
 namespace {

@@ -11,28 +11,28 @@
 
 // The canvas pixel at screen point (x, y) once it is `expected` or timeoutMs have passed, as
 // 0xRRGGBB; -1 when there is no canvas.
+// JavaScript inside: the C++ layout would break its operators.
+// clang-format off
 EM_ASYNC_JS(int, contract_canvas_pixel, (int x, int y, int expected, int timeoutMs), {
     const canvas = document.getElementById('screen');
     if (!canvas) return -1;
     const context = canvas.getContext('2d');
     // The screen's logical pixels as the page shows them: canvas pixels, or (where the page
     // shrinks the picture to fit) the picture it was given.
-    const read = () = > {
+    const read = () => {
         const page = Module.zarp2Page, picture = page.picture;
         if (picture) {
             const i = (y * picture.scale * picture.width + x * picture.scale) * 4;
             return (picture.rgba[i] << 16) | (picture.rgba[i + 1] << 8) | picture.rgba[i + 2];
         }
         const scale = canvas.width / page.screen().width;
-        const d =
-            context.getImageData(Math.floor((x + 0.5) * scale), Math.floor((y + 0.5) * scale), 1, 1)
-                .data;
+        const d = context.getImageData(Math.floor((x + 0.5) * scale), Math.floor((y + 0.5) * scale), 1, 1).data;
         return (d[0] << 16) | (d[1] << 8) | d[2];
     };
     const deadline = performance.now() + timeoutMs;
     let seen = read();
-    while (seen != = expected && performance.now() < deadline) {
-        await new Promise((resolve) = > requestAnimationFrame(() = > setTimeout(resolve, 0)));
+    while (seen !== expected && performance.now() < deadline) {
+        await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
         seen = read();
     }
     return seen;
@@ -41,12 +41,13 @@ EM_ASYNC_JS(int, contract_canvas_pixel, (int x, int y, int expected, int timeout
 // Asks the driver to act as the user: a click at a screen point, or a key pressed and released.
 EM_ASYNC_JS(int, contract_user, (const char* action, int x, int y), {
     if (!window.zarp2Driver) return 0;
-    await window.zarp2Driver({action : UTF8ToString(action), x, y});
+    await window.zarp2Driver({ action: UTF8ToString(action), x, y });
     return 1;
 });
 
 // The run is over: the driver reads the result from the page.
 EM_JS(void, contract_finished, (int failed), { window.zarp2ContractResult = failed; });
+// clang-format on
 
 namespace {
 
