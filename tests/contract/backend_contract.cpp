@@ -12,8 +12,8 @@ namespace {
 using Type = pm::BackendEvent::Type;
 
 TEST_P(BackendContract, SurfacesShowTheirOwnPicturesAndOneOutlivesTheOther) {
-    const pm::SurfaceSpec first = spec("First", 40, 40, 200, 120);
-    const pm::SurfaceSpec second = spec("Second", 400, 300, 160, 100);
+    const pm::SurfaceSpec first = surfaceAt("First", 40, 40, 200, 120);
+    const pm::SurfaceSpec second = surfaceAt("Second", 400, 300, 160, 100);
     pm::SurfaceId a = showSurface(first, 0x0000C0, 5, 3);
     pm::SurfaceId b = showSurface(second, 0x00C000, 150, 90);
     ASSERT_NE(a, b);
@@ -29,7 +29,7 @@ TEST_P(BackendContract, SurfacesShowTheirOwnPicturesAndOneOutlivesTheOther) {
 }
 
 TEST_P(BackendContract, APlacedSurfaceShowsItsPictureAtItsNewPlaceAndSize) {
-    pm::SurfaceSpec where = spec("Placed", 30, 30, 200, 100);
+    pm::SurfaceSpec where = surfaceAt("Placed", 30, 30, 200, 100);
     pm::SurfaceId id = showSurface(where, 0x000080, 5, 5);
     ASSERT_EQ(seen(where, 5, 5, 0xFFFFFF), 0xFFFFFFu);
     where.x = 100;
@@ -43,7 +43,7 @@ TEST_P(BackendContract, APlacedSurfaceShowsItsPictureAtItsNewPlaceAndSize) {
 }
 
 TEST_P(BackendContract, TheUsersClickAndKeyArriveInOrderForTheirSurface) {
-    const pm::SurfaceSpec where = spec("Input", 50, 50, 200, 100);
+    const pm::SurfaceSpec where = surfaceAt("Input", 50, 50, 200, 100);
     pm::SurfaceId id = showSurface(where, 0x404040, 5, 3);
     ASSERT_EQ(seen(where, 5, 3, 0xFFFFFF), 0xFFFFFFu);
     drain();
@@ -72,7 +72,7 @@ TEST_P(BackendContract, TheUsersClickAndKeyArriveInOrderForTheirSurface) {
 }
 
 TEST_P(BackendContract, TheUsersResizeAndMoveArriveInLogicalPixels) {
-    const pm::SurfaceSpec where = spec("Sized", 60, 60, 200, 100);
+    const pm::SurfaceSpec where = surfaceAt("Sized", 60, 60, 200, 100);
     if (auto why = world_->noWindowSystem()) GTEST_SKIP() << *why;
     pm::SurfaceId id = showSurface(where, 0x404040, 5, 3);
     ASSERT_EQ(seen(where, 5, 3, 0xFFFFFF), 0xFFFFFFu);
@@ -92,7 +92,7 @@ TEST_P(BackendContract, TheUsersResizeAndMoveArriveInLogicalPixels) {
 }
 
 TEST_P(BackendContract, TheClockMovesOnAndAPollWithNothingWaitingAnswersAtOnce) {
-    const pm::SurfaceSpec where = spec("Clock", 20, 20, 100, 60);
+    const pm::SurfaceSpec where = surfaceAt("Clock", 20, 20, 100, 60);
     showSurface(where, 0x404040, 5, 3);
     drain();
     const uint32_t start = backend().now();
@@ -106,7 +106,7 @@ TEST_P(BackendContract, TheClockMovesOnAndAPollWithNothingWaitingAnswersAtOnce) 
 }
 
 TEST_P(BackendContract, TheSessionsEndIsOneQuit) {
-    const pm::SurfaceSpec where = spec("Ending", 20, 20, 100, 60);
+    const pm::SurfaceSpec where = surfaceAt("Ending", 20, 20, 100, 60);
     showSurface(where, 0x404040, 5, 3);
     ASSERT_EQ(seen(where, 5, 3, 0xFFFFFF), 0xFFFFFFu);
     drain();

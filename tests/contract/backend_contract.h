@@ -67,43 +67,43 @@ protected:
     // A surface made and shown with one picture: a plain field with a white mark at (mx, my).
     // A back end that places windows as a window manager does (the page centres a new frame)
     // says where with a Moved event; the tests then look there.
-    pm::SurfaceId showSurface(const pm::SurfaceSpec& spec, uint32_t field, int mx, int my) {
-        pm::SurfaceId id = backend().createSurface(spec);
+    pm::SurfaceId showSurface(const pm::SurfaceSpec& wanted, uint32_t field, int mx, int my) {
+        pm::SurfaceId id = backend().createSurface(wanted);
         EXPECT_NE(id, 0u);
-        titles_[id] = spec.title;
+        titles_[id] = wanted.title;
         backend().showSurface(id, true);
         backend().raiseSurface(id);
-        present(id, spec, field, mx, my);
+        present(id, wanted, field, mx, my);
         drain();
         return id;
     }
-    // The surface titled as `spec` is, where the back end last said it put it.
-    pm::SurfaceSpec placed(const pm::SurfaceSpec& spec) const {
-        pm::SurfaceSpec where = spec;
+    // The surface titled as `wanted` is, where the back end last said it put it.
+    pm::SurfaceSpec placed(const pm::SurfaceSpec& wanted) const {
+        pm::SurfaceSpec where = wanted;
         for (const auto& [id, title] : titles_)
-            if (title == spec.title)
+            if (title == wanted.title)
                 if (auto it = positions_.find(id); it != positions_.end()) {
                     where.x = it->second.first;
                     where.y = it->second.second;
                 }
         return where;
     }
-    // The program puts the surface at the place and size of `spec`.
-    void place(pm::SurfaceId id, const pm::SurfaceSpec& spec) {
-        backend().placeSurface(id, spec.x, spec.y, spec.width, spec.height);
-        positions_[id] = {spec.x, spec.y};
+    // The program puts the surface at the place and size of `wanted`.
+    void place(pm::SurfaceId id, const pm::SurfaceSpec& wanted) {
+        backend().placeSurface(id, wanted.x, wanted.y, wanted.width, wanted.height);
+        positions_[id] = {wanted.x, wanted.y};
         drain();
     }
-    void click(pm::SurfaceId id, const pm::SurfaceSpec& spec, int x, int y) {
-        world_->click(id, placed(spec), x, y);
+    void click(pm::SurfaceId id, const pm::SurfaceSpec& wanted, int x, int y) {
+        world_->click(id, placed(wanted), x, y);
     }
-    void present(pm::SurfaceId id, const pm::SurfaceSpec& spec, uint32_t field, int mx, int my) {
-        pm::Framebuffer picture(spec.width, spec.height, field);
+    void present(pm::SurfaceId id, const pm::SurfaceSpec& wanted, uint32_t field, int mx, int my) {
+        pm::Framebuffer picture(wanted.width, wanted.height, field);
         picture.set(mx, my, 0xFFFFFF);
         backend().present(id, picture);
     }
-    std::optional<uint32_t> seen(const pm::SurfaceSpec& spec, int x, int y, uint32_t expected) {
-        return world_->seen(placed(spec), x, y, expected);
+    std::optional<uint32_t> seen(const pm::SurfaceSpec& wanted, int x, int y, uint32_t expected) {
+        return world_->seen(placed(wanted), x, y, expected);
     }
     // Every event the tests take passes here: where a surface was put is kept.
     bool nextEvent(pm::BackendEvent& e, int timeoutMs) {
@@ -132,7 +132,7 @@ protected:
         while (nextEvent(e, 0)) {}
     }
 
-    static pm::SurfaceSpec spec(const char* title, int x, int y, int width, int height) {
+    static pm::SurfaceSpec surfaceAt(const char* title, int x, int y, int width, int height) {
         pm::SurfaceSpec s;
         s.kind = pm::SurfaceKind::Frame;
         s.title = title;
