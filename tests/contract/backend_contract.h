@@ -42,8 +42,15 @@ public:
     // Why the user cannot resize or move a surface on this back end (a page, where the
     // program's own frames do it), or nothing when they can.
     virtual std::optional<std::string> noWindowSystem() { return std::nullopt; }
-    // Lets at least ms milliseconds pass on the back end's clock.
-    virtual void letTimePass(int ms) = 0;
+    // Lets at least ms milliseconds pass on the back end's clock. Real time passes while the
+    // back end waits, and its clock shows when enough has; a back end on a virtual clock moves
+    // it instead.
+    virtual void letTimePass(int ms) {
+        const uint32_t start = backend().now();
+        pm::BackendEvent ignored;
+        for (int i = 0; i < 1000 && backend().now() - start < static_cast<uint32_t>(ms); ++i)
+            backend().waitEvent(ignored, ms);
+    }
 };
 
 // A back end the suite runs on: its name, and its world or the reason it cannot be made here.

@@ -80,12 +80,6 @@ public:
         return answer.rfind("skip ", 0) == 0 ? answer.substr(5)
                                              : "the driver answered '" + answer + "'";
     }
-    void letTimePass(int ms) override {
-        const uint32_t start = backend_->now();
-        pm::BackendEvent ignored;
-        for (int i = 0; i < 1000 && backend_->now() - start < static_cast<uint32_t>(ms); ++i)
-            backend_->waitEvent(ignored, ms);
-    }
 
 private:
     std::unique_ptr<pm::Backend> backend_;

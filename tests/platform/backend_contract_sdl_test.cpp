@@ -72,13 +72,6 @@ public:
         kill(getpid(), SIGTERM);
         return std::nullopt;
     }
-    void letTimePass(int ms) override {
-        // Real time passes while the back end waits; the clock shows when enough has.
-        const uint32_t start = backend_->now();
-        pm::BackendEvent ignored;
-        for (int i = 0; i < 1000 && backend_->now() - start < static_cast<uint32_t>(ms); ++i)
-            backend_->waitEvent(ignored, ms);
-    }
 
 private:
     XvfbServer server_;

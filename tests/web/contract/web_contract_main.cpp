@@ -78,12 +78,6 @@ public:
     std::optional<std::string> endSession() override {
         return std::string("a page has no session end to report: closing it ends the program");
     }
-    void letTimePass(int ms) override {
-        const uint32_t start = backend_->now();
-        pm::BackendEvent ignored;
-        for (int i = 0; i < 1000 && backend_->now() - start < static_cast<uint32_t>(ms); ++i)
-            backend_->waitEvent(ignored, ms);
-    }
 
 private:
     std::unique_ptr<pm::Backend> backend_;
