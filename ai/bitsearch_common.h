@@ -25,13 +25,15 @@ const Bits* const ring1 = neighbourhoods.ring1;
 const Bits* const ring2 = neighbourhoods.ring2;
 
 // A count of up to 15 per cell, as four bit planes (of a board, or of several side by side).
-template <class B> struct CountsOf {
+template <class B>
+struct CountsOf {
     B b0, b1, b2, b3;
 };
 typedef CountsOf<Bits> Counts;
 
 // For every cell, the pieces of p among its eight neighbours, plus one where `bonus` is set.
-template <class B> inline CountsOf<B> neighbourCounts(B p, std::type_identity_t<B> bonus) {
+template <class B>
+inline CountsOf<B> neighbourCounts(B p, std::type_identity_t<B> bonus) {
     B left = stepEast(p), right = stepWest(p);
     B both = left & right, either = left ^ right;
     // The three cells of a row, and the two beside a cell with the bonus: two bits each.
@@ -192,9 +194,10 @@ inline void pickTied(Bits mover, const Best& best, int n, int k, int& from, int&
 }
 
 // value % n for 1 <= n <= 499 and a 31-bit value, taken with a multiplication by a stored
-// reciprocal (exact for every 32-bit value) where the compiler has 128-bit products, since an
-// integer division sits on the search's longest chain of dependent steps.
-#ifdef __SIZEOF_INT128__
+// reciprocal (exact for every 32-bit value) where the machine has 128-bit products, since an
+// integer division sits on the search's longest chain of dependent steps. WebAssembly has no
+// such product (the compiler's 128-bit type is a library call there) but a division of its own.
+#if defined(__SIZEOF_INT128__) && !defined(__wasm__)
 struct Reciprocals {
     uint64_t of[500];
 };

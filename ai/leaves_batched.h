@@ -105,9 +105,9 @@ void evaluateLeaves(Bits mover, Bits opponent, int count) {
         // them, with up to two jump destinations taken one by one (0: more than two).
         Lanes cloneTargets = reply.targets & reply.byClone;
         CountsOf<Lanes> around = neighbourCounts(other, Lanes{});
-        Lanes tied = laneCount(cloneTargets & around.b0) +
-                     2 * laneCount(cloneTargets & around.b1) +
-                     4 * laneCount(cloneTargets & around.b2) + 8 * laneCount(cloneTargets & around.b3);
+        Lanes tied = laneCount(cloneTargets & around.b0) + 2 * laneCount(cloneTargets & around.b1) +
+                     4 * laneCount(cloneTargets & around.b2) +
+                     8 * laneCount(cloneTargets & around.b3);
         Lanes allJumps = reply.targets & ~reply.byClone;
         Lanes jumpTargets = allJumps;
         for (int i = 0; i < 2; i++) {
