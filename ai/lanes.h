@@ -7,8 +7,9 @@
 
 #include <cstring>
 
-// Each header defines Lanes, a vector of 64-bit boards, and laneCount, the number of set bits of
-// each board.
+// Each header defines Lanes, a vector of 64-bit boards; partCounts, the number of set bits of
+// each board in parts (each byte's, or the whole board's in one); and sumParts, each board's
+// parts summed, where a byte's part may have grown up to 255.
 #if defined(__wasm_simd128__)
 #include "lanes_wasm_simd.h"
 #elif defined(__x86_64__) && defined(__AVX512F__) && defined(__AVX512VPOPCNTDQ__)
@@ -33,6 +34,9 @@ inline Lanes lanesAt(const Bits* p) {
 }
 
 inline void storeLanes(Bits* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+
+// The number of set bits of each board.
+inline Lanes laneCount(Lanes b) { return sumParts(partCounts(b)); }
 
 // All ones in each board that is 0, and 0 in the others: the vectors' yes or no.
 inline Lanes zeroMask(Lanes v) { return (Lanes)(v == 0); }

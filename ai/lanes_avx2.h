@@ -11,14 +11,17 @@ namespace {
 
 typedef Bits Lanes __attribute__((vector_size(32)));
 
-inline Lanes laneCount(Lanes b) {
+inline Lanes partCounts(Lanes b) {
     const __m256i bitsOfNibble = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0,
                                                   1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
     __m256i low = (__m256i)(b & 0x0F0F0F0F0F0F0F0Full);
     __m256i high = (__m256i)((b >> 4) & 0x0F0F0F0F0F0F0F0Full);
-    __m256i bytes = _mm256_add_epi8(_mm256_shuffle_epi8(bitsOfNibble, low),
-                                    _mm256_shuffle_epi8(bitsOfNibble, high));
-    return (Lanes)_mm256_sad_epu8(bytes, _mm256_setzero_si256());
+    return (Lanes)_mm256_add_epi8(_mm256_shuffle_epi8(bitsOfNibble, low),
+                                  _mm256_shuffle_epi8(bitsOfNibble, high));
+}
+
+inline Lanes sumParts(Lanes b) {
+    return (Lanes)_mm256_sad_epu8((__m256i)b, _mm256_setzero_si256());
 }
 
 } // namespace

@@ -11,7 +11,10 @@ namespace {
 
 typedef Bits Lanes __attribute__((vector_size(64)));
 
-inline Lanes laneCount(Lanes b) { return (Lanes)_mm512_popcnt_epi64((__m512i)b); }
+inline Lanes partCounts(Lanes b) { return (Lanes)_mm512_popcnt_epi64((__m512i)b); }
+
+// Each board's count is whole in one part.
+inline Lanes sumParts(Lanes b) { return b; }
 
 } // namespace
 } // namespace ZARP2_SEARCH_NAMESPACE

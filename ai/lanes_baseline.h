@@ -9,16 +9,19 @@ namespace {
 
 typedef Bits Lanes __attribute__((vector_size(16)));
 
-// The number of set bits of each board, in steps that every instruction set has: bit pairs,
-// nibbles, bytes, then the bytes summed.
-inline Lanes laneCount(Lanes b) {
+// The set bits of each byte, in steps that every instruction set has: bit pairs, then nibbles.
+inline Lanes partCounts(Lanes b) {
     b -= (b >> 1) & 0x5555555555555555ull;
     b = (b & 0x3333333333333333ull) + ((b >> 2) & 0x3333333333333333ull);
-    b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    b += b >> 8;
-    b += b >> 16;
-    b += b >> 32;
-    return b & 0x7F;
+    return (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+}
+
+// The bytes of each board summed, in pairs, fours and then the two halves, each sum kept apart
+// from the next: bytes here may hold up to 255.
+inline Lanes sumParts(Lanes b) {
+    b = (b & 0x00FF00FF00FF00FFull) + ((b >> 8) & 0x00FF00FF00FF00FFull);
+    b = (b & 0x0000FFFF0000FFFFull) + ((b >> 16) & 0x0000FFFF0000FFFFull);
+    return (b & 0xFFFFFFFFull) + (b >> 32);
 }
 
 } // namespace

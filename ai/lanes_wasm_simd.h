@@ -11,10 +11,12 @@ namespace {
 
 typedef Bits Lanes __attribute__((vector_size(16)));
 
-inline Lanes laneCount(Lanes b) {
-    v128_t bytes = wasm_i8x16_popcnt((v128_t)b);
-    Lanes words = (Lanes)wasm_u32x4_extadd_pairwise_u16x8(wasm_u16x8_extadd_pairwise_u8x16(bytes));
-    return (words + (words >> 32)) & 0x7F;
+inline Lanes partCounts(Lanes b) { return (Lanes)wasm_i8x16_popcnt((v128_t)b); }
+
+inline Lanes sumParts(Lanes b) {
+    Lanes words =
+        (Lanes)wasm_u32x4_extadd_pairwise_u16x8(wasm_u16x8_extadd_pairwise_u8x16((v128_t)b));
+    return (words + (words >> 32)) & 0xFFFFFFFFull;
 }
 
 } // namespace

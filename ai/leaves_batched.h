@@ -105,18 +105,21 @@ void evaluateLeaves(Bits mover, Bits opponent, int count) {
         // them, with up to two jump destinations taken one by one (0: more than two).
         Lanes cloneTargets = reply.targets & reply.byClone;
         CountsOf<Lanes> around = neighbourCounts(other, Lanes{});
-        Lanes tied = laneCount(cloneTargets & around.b0) + 2 * laneCount(cloneTargets & around.b1) +
-                     4 * laneCount(cloneTargets & around.b2) +
-                     8 * laneCount(cloneTargets & around.b3);
+        // The counts are summed in parts, and the parts once: a part is at most one row's
+        // (7 * 15 + 2 * 7), or a whole board's in a 64-bit part.
+        Lanes parts = partCounts(cloneTargets & around.b0) +
+                      (partCounts(cloneTargets & around.b1) << 1) +
+                      (partCounts(cloneTargets & around.b2) << 2) +
+                      (partCounts(cloneTargets & around.b3) << 3);
         Lanes allJumps = reply.targets & ~reply.byClone;
         Lanes jumpTargets = allJumps;
         for (int i = 0; i < 2; i++) {
             Lanes target = jumpTargets & -jumpTargets;
             Lanes near = grow(target);
-            tied += laneCount(other & grow(near) & ~near);
+            parts += partCounts(other & grow(near) & ~near);
             jumpTargets ^= target;
         }
-        storeLanes(leaves.tied + j, tied & zeroMask(jumpTargets));
+        storeLanes(leaves.tied + j, sumParts(parts) & zeroMask(jumpTargets));
         Lanes near = grow(cloneTargets) | grow(grow(allJumps));
         storeLanes(leaves.replySources + j,
                    (other & near & several) | (reply.firstSources & ~several));
