@@ -30,7 +30,10 @@ void writeError(const char* text) {
     _exit(1);
 }
 
+// The handler errors go on to, and the one that was there when this one was first set.
 XErrorHandler previousErrorHandler = nullptr;
+XErrorHandler firstErrorHandler = nullptr;
+thread_local bool forwarding = false;
 
 // SDL 2.26 wakes a waiting event loop by sending a message to a window it remembered; when that
 // window has been destroyed in the meantime, the server answers BadWindow to the X_SendEvent,
@@ -40,7 +43,15 @@ constexpr unsigned char kSendEventRequest = 25; // X_SendEvent
 int onXError(Display* display, XErrorEvent* error) {
     if (error && error->error_code == BadWindow && error->request_code == kSendEventRequest)
         return 0;
-    return previousErrorHandler ? previousErrorHandler(display, error) : 0;
+    // A handler set over this one that passes errors back to it (SDL's own does) and was then
+    // set over again would send each error round the two for ever: the program hung in its
+    // first X error. Come back round, the error goes to the handler from before them both.
+    XErrorHandler next = forwarding ? firstErrorHandler : previousErrorHandler;
+    if (!next || next == onXError) return 0;
+    forwarding = true;
+    int result = next(display, error);
+    forwarding = false;
+    return result;
 }
 
 } // namespace
@@ -52,7 +63,9 @@ void ignoreWakeUpsOfDestroyedWindows() {
     auto setHandler = reinterpret_cast<SetHandler>(SDL_LoadFunction(library, "XSetErrorHandler"));
     if (!setHandler) return;
     XErrorHandler before = setHandler(onXError);
-    if (before != onXError) previousErrorHandler = before;
+    if (before == onXError) return;
+    previousErrorHandler = before;
+    if (!firstErrorHandler) firstErrorHandler = before;
 }
 
 void endProcessWhenDisplayIsLost() {
