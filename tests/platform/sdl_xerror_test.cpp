@@ -35,18 +35,27 @@ int recordForwarded(Display*, XErrorEvent*) {
     return 0;
 }
 
+// As SDL's handler does: set over the one it found as SDL starts, it hands errors on to that.
+XErrorHandler foundBySdl = nullptr;
+int handedOn = 0;
+int handOn(Display* display, XErrorEvent* error) {
+    ++handedOn;
+    return foundBySdl(display, error);
+}
+
 using SetHandler = XErrorHandler (*)(XErrorHandler);
 
-TEST(SdlXErrors, OnlyTheWakeUpOfADestroyedWindowIsIgnored) {
-    void* library = SDL_LoadObject("libX11.so.6");
-    if (!library) GTEST_SKIP() << "libX11 is not installed";
-    auto setHandler = reinterpret_cast<SetHandler>(SDL_LoadFunction(library, "XSetErrorHandler"));
-    ASSERT_NE(setHandler, nullptr);
-
+// The handler in the order the back end and SDL set theirs; the test's own comes first.
+void checkTheHandlers(SetHandler setHandler) {
+    alarm(60); // an error going round for ever ends the process here
     setHandler(recordForwarded);
     pm::sdl::ignoreWakeUpsOfDestroyedWindows();
-    XErrorHandler installed = setHandler(recordForwarded);
-    ASSERT_NE(installed, recordForwarded) << "no handler of the back end's was installed";
+    foundBySdl = setHandler(handOn);
+    ASSERT_NE(foundBySdl, recordForwarded) << "no handler of the back end's was set";
+    // Once more, as the back end did after SDL had started, and made the two each other's next.
+    pm::sdl::ignoreWakeUpsOfDestroyedWindows();
+    XErrorHandler current = setHandler(handOn);
+    ASSERT_EQ(current, handOn) << "the back end's handler was set again over SDL's";
 
     struct Case {
         unsigned char errorCode;
@@ -61,15 +70,32 @@ TEST(SdlXErrors, OnlyTheWakeUpOfADestroyedWindowIsIgnored) {
     };
     for (const Case& c : cases) {
         forwarded = 0;
+        handedOn = 0;
         XErrorEvent error{};
         error.type = 0;
         error.error_code = c.errorCode;
         error.request_code = c.requestCode;
-        EXPECT_EQ(installed(nullptr, &error), 0);
+        EXPECT_EQ(current(nullptr, &error), 0);
+        EXPECT_EQ(handedOn, 1);
         EXPECT_EQ(forwarded, c.forwards)
             << "error " << int(c.errorCode) << " of request " << int(c.requestCode);
     }
-    setHandler(nullptr);
+}
+
+TEST(SdlXErrors, OnlyTheWakeUpOfADestroyedWindowIsIgnored) {
+    void* library = SDL_LoadObject("libX11.so.6");
+    if (!library) GTEST_SKIP() << "libX11 is not installed";
+    auto setHandler = reinterpret_cast<SetHandler>(SDL_LoadFunction(library, "XSetErrorHandler"));
+    ASSERT_NE(setHandler, nullptr);
+    // The back end sets its handler once in a process, and other tests here start SDL: in a
+    // process of its own (this program started again on this test).
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            checkTheHandlers(setHandler);
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -230,15 +256,25 @@ void runTo(Then then) {
     std::exit(0);
 }
 
+// The private X server's display, as the test hands it to the program it starts.
+constexpr const char* kServerVariable = "ZARP2_XERRORS_DISPLAY";
+
 class SdlXErrorsInAProgram : public ::testing::TestWithParam<Ending> {
 protected:
     void SetUp() override {
+        // The program: this executable started again on the one case, on the test's server.
+        if (const char* given = std::getenv(kServerVariable)) {
+            display_.emplace(given);
+            return;
+        }
         if (!haveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is needed (scripts/install-deps.sh)";
         server_ = std::make_unique<XvfbServer>();
         if (server_->display().empty()) GTEST_SKIP() << "no X server could be started (Xvfb)";
         display_.emplace(server_->display());
+        setenv(kServerVariable, server_->display().c_str(), 1);
     }
     void TearDown() override {
+        if (server_) unsetenv(kServerVariable);
         display_.reset();
         server_.reset();
     }
@@ -249,8 +285,9 @@ protected:
 
 TEST_P(SdlXErrorsInAProgram, EndsAsItShould) {
     const Ending& c = GetParam();
-    // The program runs in a child process, forked here before SDL or any thread has started.
-    GTEST_FLAG_SET(death_test_style, "fast");
+    // In a new process: the back end sets its handler once in a process, and other tests
+    // here have started SDL already.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(runTo(c.then), ::testing::ExitedWithCode(c.status), c.output);
 }
 

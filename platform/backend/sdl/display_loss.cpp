@@ -30,10 +30,7 @@ void writeError(const char* text) {
     _exit(1);
 }
 
-// The handler errors go on to, and the one that was there when this one was first set.
 XErrorHandler previousErrorHandler = nullptr;
-XErrorHandler firstErrorHandler = nullptr;
-thread_local bool forwarding = false;
 
 // SDL 2.26 wakes a waiting event loop by sending a message to a window it remembered; when that
 // window has been destroyed in the meantime, the server answers BadWindow to the X_SendEvent,
@@ -43,29 +40,24 @@ constexpr unsigned char kSendEventRequest = 25; // X_SendEvent
 int onXError(Display* display, XErrorEvent* error) {
     if (error && error->error_code == BadWindow && error->request_code == kSendEventRequest)
         return 0;
-    // A handler set over this one that passes errors back to it (SDL's own does) and was then
-    // set over again would send each error round the two for ever: the program hung in its
-    // first X error. Come back round, the error goes to the handler from before them both.
-    XErrorHandler next = forwarding ? firstErrorHandler : previousErrorHandler;
-    if (!next || next == onXError) return 0;
-    forwarding = true;
-    int result = next(display, error);
-    forwarding = false;
-    return result;
+    return previousErrorHandler ? previousErrorHandler(display, error) : 0;
 }
 
 } // namespace
 
 void ignoreWakeUpsOfDestroyedWindows() {
+    // Once: a handler set over this one that hands errors on to it, as SDL's does, would
+    // become this one's next if it were set again, and every other error would go round the
+    // two for ever (the program hung in its first X error).
+    static bool set = false;
+    if (set) return;
     void* library = SDL_LoadObject("libX11.so.6");
     if (!library) return;
     using SetHandler = XErrorHandler (*)(XErrorHandler);
     auto setHandler = reinterpret_cast<SetHandler>(SDL_LoadFunction(library, "XSetErrorHandler"));
     if (!setHandler) return;
-    XErrorHandler before = setHandler(onXError);
-    if (before == onXError) return;
-    previousErrorHandler = before;
-    if (!firstErrorHandler) firstErrorHandler = before;
+    previousErrorHandler = setHandler(onXError);
+    set = true;
 }
 
 void endProcessWhenDisplayIsLost() {
