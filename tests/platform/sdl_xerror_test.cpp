@@ -249,7 +249,7 @@ void runTo(Then then) {
         SDL_DestroyWindow(window);
         backend.reset();
         other.destroyWindow(gone);
-        break;
+        std::exit(0);
     }
     SDL_DestroyWindow(window);
     backend.reset();
