@@ -14,15 +14,31 @@ constexpr int cellBit(int x, int y) { return y * 8 + x; }
 constexpr Bits bitAt(int index) { return Bits(1) << index; }
 
 // One step towards higher x, lower x, higher y, lower y; pieces leaving the board drop out.
-constexpr Bits stepEast(Bits b) { return (b << 1) & ALL_CELLS; }
-constexpr Bits stepWest(Bits b) { return (b >> 1) & ALL_CELLS; }
-constexpr Bits stepSouth(Bits b) { return (b << 8) & ALL_CELLS; }
-constexpr Bits stepNorth(Bits b) { return b >> 8; }
+// Each takes a board, or several boards side by side in a vector (ai/lanes.h).
+template <class B>
+constexpr B stepEast(B b) {
+    return (b << 1) & ALL_CELLS;
+}
+template <class B>
+constexpr B stepWest(B b) {
+    return (b >> 1) & ALL_CELLS;
+}
+template <class B>
+constexpr B stepSouth(B b) {
+    return (b << 8) & ALL_CELLS;
+}
+template <class B>
+constexpr B stepNorth(B b) {
+    return b >> 8;
+}
 
-// Every cell within one column and one row of a cell of b, b included.
-constexpr Bits grow(Bits b) {
-    Bits row = b | stepEast(b) | stepWest(b);
-    return row | stepSouth(row) | stepNorth(row);
+// Every cell within one column and one row of a cell of b, b included (b on the board). The
+// shifts off the board each end in a guard bit or past the last row, so that one mask after
+// each direction clears them all.
+template <class B>
+constexpr B grow(B b) {
+    B row = (b | b << 1 | b >> 1) & ALL_CELLS;
+    return (row | row << 8 | row >> 8) & ALL_CELLS;
 }
 
 struct Neighbourhoods {

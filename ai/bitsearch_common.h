@@ -7,6 +7,7 @@
 #include "search.h"
 
 #include <cstdint>
+#include <type_traits>
 
 // The namespace of the build being compiled (ai/CMakeLists.txt names one per build).
 #ifndef ZARP2_SEARCH_NAMESPACE
@@ -23,30 +24,33 @@ inline int pieceCount(Bits b) { return __builtin_popcountll(b); }
 const Bits* const ring1 = neighbourhoods.ring1;
 const Bits* const ring2 = neighbourhoods.ring2;
 
-// A count of up to 15 per cell, as four bit planes.
-struct Counts {
-    Bits b0, b1, b2, b3;
+// A count of up to 15 per cell, as four bit planes (of a board, or of several side by side).
+template <class B>
+struct CountsOf {
+    B b0, b1, b2, b3;
 };
+typedef CountsOf<Bits> Counts;
 
 // For every cell, the pieces of p among its eight neighbours, plus one where `bonus` is set.
-inline Counts neighbourCounts(Bits p, Bits bonus) {
-    Bits left = stepEast(p), right = stepWest(p);
-    Bits both = left & right, either = left ^ right;
+template <class B>
+inline CountsOf<B> neighbourCounts(B p, std::type_identity_t<B> bonus) {
+    B left = stepEast(p), right = stepWest(p);
+    B both = left & right, either = left ^ right;
     // The three cells of a row, and the two beside a cell with the bonus: two bits each.
-    Bits row0 = either ^ p, row1 = both | (either & p);
-    Bits side0 = either ^ bonus, side1 = both | (either & bonus);
-    Bits up0 = stepSouth(row0), up1 = stepSouth(row1);
-    Bits down0 = stepNorth(row0), down1 = stepNorth(row1);
+    B row0 = either ^ p, row1 = both | (either & p);
+    B side0 = either ^ bonus, side1 = both | (either & bonus);
+    B up0 = stepSouth(row0), up1 = stepSouth(row1);
+    B down0 = stepNorth(row0), down1 = stepNorth(row1);
 
-    Bits half = up0 ^ down0;
-    Bits ones = half ^ side0;
-    Bits carry = (up0 & down0) | (half & side0);
-    Bits half1 = up1 ^ down1;
-    Bits sum1 = half1 ^ side1;
-    Bits carry1 = (up1 & down1) | (half1 & side1);
-    Bits twos = sum1 ^ carry;
-    Bits carry2 = sum1 & carry;
-    return Counts{ones, twos, carry1 ^ carry2, carry1 & carry2};
+    B half = up0 ^ down0;
+    B ones = half ^ side0;
+    B carry = (up0 & down0) | (half & side0);
+    B half1 = up1 ^ down1;
+    B sum1 = half1 ^ side1;
+    B carry1 = (up1 & down1) | (half1 & side1);
+    B twos = sum1 ^ carry;
+    B carry2 = sum1 & carry;
+    return CountsOf<B>{ones, twos, carry1 ^ carry2, carry1 & carry2};
 }
 
 // The depth-0 view of a position for the mover: the best gain (pieces the mover has in addition
@@ -190,9 +194,10 @@ inline void pickTied(Bits mover, const Best& best, int n, int k, int& from, int&
 }
 
 // value % n for 1 <= n <= 499 and a 31-bit value, taken with a multiplication by a stored
-// reciprocal (exact for every 32-bit value) where the compiler has 128-bit products, since an
-// integer division sits on the search's longest chain of dependent steps.
-#ifdef __SIZEOF_INT128__
+// reciprocal (exact for every 32-bit value) where the machine has 128-bit products, since an
+// integer division sits on the search's longest chain of dependent steps. WebAssembly has no
+// such product (the compiler's 128-bit type is a library call there) but a division of its own.
+#if defined(__SIZEOF_INT128__) && !defined(__wasm__)
 struct Reciprocals {
     uint64_t of[500];
 };

@@ -1,8 +1,9 @@
 // The depth-1 search of the builds with vector registers wide enough to pay (and of a test-only
 // baseline build of the same logic): it works out its candidates several at a time, as far as
-// the generator allows; the compiler takes several of them in one vector instruction.
+// the generator allows, each vector of the build (lanes.h) holding several candidates' boards.
 #pragma once
 
+#include "lanes.h"
 #include "leaves_serial.h"
 
 #include <algorithm>
@@ -10,90 +11,73 @@
 namespace ZARP2_SEARCH_NAMESPACE {
 namespace {
 
-// The best moves' data of a depth-0 search, worked out from shifts of the board alone, with no
-// table look-up and no branch, so that the compiler can take several boards at once in one
-// instruction (see evaluateLeaves).
+// The best moves' data of a depth-0 search for several boards at once (one in each lane of the
+// vectors), worked out from shifts of the boards alone, with no table look-up and no branch.
 struct Outlook {
-    int gain;          // -1 when the mover has no move
-    Bits targets;      // destinations of the best moves
-    Bits byClone;      // destinations that some clone reaches
-    Bits first;        // the lowest of the targets
-    Bits firstNear;    // the first target and the cells next to it
-    Bits firstByClone; // all ones when a clone reaches the first target, else 0
-    Bits firstSources; // the mover's pieces from which a best move leads to the first target
-    Bits tie;          // all ones when there are two or more best moves, else 0
+    Lanes moves;        // all ones when the mover has a move, else 0
+    Lanes gain;         // the best gain, 0 when the mover has no move
+    Lanes targets;      // destinations of the best moves
+    Lanes byClone;      // destinations that some clone reaches
+    Lanes first;        // the lowest of the targets
+    Lanes firstNear;    // the first target and the cells next to it
+    Lanes firstByClone; // all ones when a clone reaches the first target, else 0
+    Lanes firstSources; // the mover's pieces from which a best move leads to the first target
+    Lanes tie;          // all ones when there are two or more best moves, else 0
 };
 
-// The number of set bits of b, in steps that the compiler can take for several boards at once
-// also where the instruction set has no vector popcount: bit pairs, nibbles, bytes, then the
-// bytes summed.
-inline Bits laneCount(Bits b) {
-#ifdef __AVX512VPOPCNTDQ__
-    return (Bits)pieceCount(b);
-#else
-    b -= (b >> 1) & 0x5555555555555555ull;
-    b = (b & 0x3333333333333333ull) + ((b >> 2) & 0x3333333333333333ull);
-    b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    b += b >> 8;
-    b += b >> 16;
-    b += b >> 32;
-    return b & 0x7F;
-#endif
-}
-
-inline Outlook outlookOf(Bits mover, Bits opponent) {
+inline Outlook outlookOf(Lanes mover, Lanes opponent) {
     Outlook o;
-    Bits near = grow(mover);
-    Bits reach = grow(near) & ALL_CELLS & ~(mover | opponent);
+    Lanes near = grow(mover);
+    Lanes reach = grow(near) & ALL_CELLS & ~(mover | opponent);
     o.byClone = near & reach;
-    Counts g = neighbourCounts(opponent, o.byClone);
-    Bits m = reach;
-    int gain = 0;
-    Bits keep = m & g.b3;
-    gain += keep != 0 ? 8 : 0;
-    m = keep != 0 ? keep : m;
-    keep = m & g.b2;
-    gain += keep != 0 ? 4 : 0;
-    m = keep != 0 ? keep : m;
-    keep = m & g.b1;
-    gain += keep != 0 ? 2 : 0;
-    m = keep != 0 ? keep : m;
-    keep = m & g.b0;
-    gain += keep != 0 ? 1 : 0;
-    m = keep != 0 ? keep : m;
-    o.gain = reach != 0 ? gain : -1;
+    CountsOf<Lanes> g = neighbourCounts(opponent, o.byClone);
+    // A plane keeps the destinations that have its bit set, where there are any.
+    Lanes m = reach, gain = reach & 0;
+    Lanes keep = m & g.b3, found = nonZeroMask(keep);
+    gain |= found & 8;
+    m = select(found, keep, m);
+    keep = m & g.b2, found = nonZeroMask(keep);
+    gain |= found & 4;
+    m = select(found, keep, m);
+    keep = m & g.b1, found = nonZeroMask(keep);
+    gain |= found & 2;
+    m = select(found, keep, m);
+    keep = m & g.b0, found = nonZeroMask(keep);
+    gain |= found & 1;
+    m = select(found, keep, m);
+    o.moves = nonZeroMask(reach);
+    o.gain = gain;
     o.targets = m;
-    o.first = m & (Bits(0) - m);
+    o.first = m & -m;
     o.firstNear = grow(o.first);
-    o.firstByClone = Bits(0) - ((o.first & o.byClone) != 0);
-    Bits firstFar = grow(o.firstNear) & ~o.firstNear;
+    o.firstByClone = nonZeroMask(o.first & o.byClone);
+    Lanes firstFar = grow(o.firstNear) & ~o.firstNear;
     o.firstSources = mover & ((o.firstNear & o.firstByClone) | (firstFar & ~o.firstByClone));
-    Bits several = Bits(0) - ((m & (m - 1)) != 0);
-    Bits manySources = Bits(0) - ((o.firstSources & (o.firstSources - 1)) != 0);
-    o.tie = several | manySources;
+    o.tie = nonZeroMask(m & (m - 1)) | nonZeroMask(o.firstSources & (o.firstSources - 1));
     return o;
 }
 
-// evaluateLeaves works on whole groups of this many leaves, the most a vector instruction takes.
+// evaluateLeaves works on whole groups of this many leaves, as many as the widest vectors hold.
 constexpr int LEAF_GROUP = 8;
 constexpr int LEAF_ROOM = MOST_CANDIDATES + LEAF_GROUP;
+static_assert(LEAF_GROUP % LANES == 0, "a group of leaves is whole vectors");
 
 // The candidates of a depth-1 search, in evaluation order: each move, and what evaluateLeaves
 // found. One set for the program: a depth-1 search calls no other. Every value is as wide as a
-// board (a cell as its bit, a yes or no as a mask of all ones or none), since the compiler takes
-// several boards at once in one instruction only where all the values of the loop are as wide.
+// board (a cell as its bit, a yes or no as a mask of all ones or none), so that evaluateLeaves
+// takes several of them in one vector.
 struct Leaves {
-    Bits from[LEAF_ROOM];    // the source's bit
-    Bits to[LEAF_ROOM];      // the destination's bit
-    Bits own[LEAF_ROOM];     // the searching side's pieces after the move
-    Bits other[LEAF_ROOM];   // the opponent's
-    Bits outcome[LEAF_ROOM]; // the byte described at UNSETTLED, or UNSETTLED
-    Bits replyTargets[LEAF_ROOM];
-    Bits replyByClone[LEAF_ROOM];
-    Bits tied[LEAF_ROOM];         // the number of tied replies, or 0 to leave it to tiedMoves
-    Bits replySources[LEAF_ROOM]; // the pieces the reply's best moves start from, as tiedSources
-    Bits ownAfter[LEAF_ROOM];     // the board after a settled reply
-    Bits otherAfter[LEAF_ROOM];
+    alignas(64) Bits from[LEAF_ROOM];    // the source's bit
+    alignas(64) Bits to[LEAF_ROOM];      // the destination's bit
+    alignas(64) Bits own[LEAF_ROOM];     // the searching side's pieces after the move
+    alignas(64) Bits other[LEAF_ROOM];   // the opponent's
+    alignas(64) Bits outcome[LEAF_ROOM]; // the byte described at UNSETTLED, or UNSETTLED
+    alignas(64) Bits replyTargets[LEAF_ROOM];
+    alignas(64) Bits replyByClone[LEAF_ROOM];
+    alignas(64) Bits tied[LEAF_ROOM]; // the number of tied replies, or 0 to leave it to tiedMoves
+    alignas(64) Bits replySources[LEAF_ROOM]; // the pieces the reply's best moves start from
+    alignas(64) Bits ownAfter[LEAF_ROOM];     // the board after a settled reply
+    alignas(64) Bits otherAfter[LEAF_ROOM];
 };
 
 Leaves leaves;
@@ -104,54 +88,56 @@ Leaves leaves;
 // leaf's follow-up here is thrown away: doing it for every leaf keeps the loop free of branches.
 void evaluateLeaves(Bits mover, Bits opponent, int count) {
     // Two loops rather than one, each with few enough values at once for the vector registers.
-    for (int j = 0; j < count; j++) {
+    for (int j = 0; j < count; j += LANES) {
         // The move, played.
-        Bits toBit = leaves.to[j];
-        Bits fromBit = leaves.from[j];
-        Bits ring = grow(toBit) & ~toBit;
-        Bits taken = opponent & ring;
-        Bits own = (mover | taken | toBit) ^ (fromBit & ~ring);
-        Bits other = opponent ^ taken;
-        leaves.own[j] = own;
-        leaves.other[j] = other;
+        Lanes toBit = lanesAt(leaves.to + j);
+        Lanes fromBit = lanesAt(leaves.from + j);
+        Lanes ring = grow(toBit) & ~toBit;
+        Lanes taken = opponent & ring;
+        Lanes own = (mover | taken | toBit) ^ (fromBit & ~ring);
+        Lanes other = opponent ^ taken;
+        storeLanes(leaves.own + j, own);
+        storeLanes(leaves.other + j, other);
         Outlook reply = outlookOf(other, own);
-        Bits moves = Bits(0) - (reply.gain >= 0);
-        Bits settled =
-            ~reply.tie | ((Bits(0) - (reply.targets == reply.first)) & reply.firstByClone);
+        Lanes several = nonZeroMask(reply.targets ^ reply.first);
+        Lanes settled = ~reply.tie | (~several & reply.firstByClone);
         // The number of tied replies, which an unsettled one draws among: as tiedMoves counts
         // them, with up to two jump destinations taken one by one (0: more than two).
-        Bits cloneTargets = reply.targets & reply.byClone;
-        Counts around = neighbourCounts(other, 0);
-        Bits tied = laneCount(cloneTargets & around.b0) + 2 * laneCount(cloneTargets & around.b1) +
-                    4 * laneCount(cloneTargets & around.b2) +
-                    8 * laneCount(cloneTargets & around.b3);
-        Bits jumpTargets = reply.targets & ~reply.byClone;
+        Lanes cloneTargets = reply.targets & reply.byClone;
+        CountsOf<Lanes> around = neighbourCounts(other, Lanes{});
+        // The counts are summed in parts, and the parts once: a part is at most one row's
+        // (7 * 15 + 2 * 7), or a whole board's in a 64-bit part.
+        Lanes parts = partCounts(cloneTargets & around.b0) +
+                      (partCounts(cloneTargets & around.b1) << 1) +
+                      (partCounts(cloneTargets & around.b2) << 2) +
+                      (partCounts(cloneTargets & around.b3) << 3);
+        Lanes allJumps = reply.targets & ~reply.byClone;
+        Lanes jumpTargets = allJumps;
         for (int i = 0; i < 2; i++) {
-            Bits target = jumpTargets & (Bits(0) - jumpTargets);
-            Bits near = grow(target);
-            tied += laneCount(other & grow(near) & ~near);
+            Lanes target = jumpTargets & -jumpTargets;
+            Lanes near = grow(target);
+            parts += partCounts(other & grow(near) & ~near);
             jumpTargets ^= target;
         }
-        leaves.tied[j] = jumpTargets ? 0 : tied;
-        Bits allJumps = reply.targets & ~reply.byClone;
-        Bits several = Bits(0) - (reply.targets != reply.first);
-        Bits near = grow(cloneTargets) | grow(grow(allJumps));
-        leaves.replySources[j] = (other & near & several) | (reply.firstSources & ~several);
-        leaves.replyTargets[j] = reply.targets;
-        leaves.replyByClone[j] = reply.byClone;
+        storeLanes(leaves.tied + j, sumParts(parts) & zeroMask(jumpTargets));
+        Lanes near = grow(cloneTargets) | grow(grow(allJumps));
+        storeLanes(leaves.replySources + j,
+                   (other & near & several) | (reply.firstSources & ~several));
+        storeLanes(leaves.replyTargets + j, reply.targets);
+        storeLanes(leaves.replyByClone + j, reply.byClone);
         // The settled reply, played: clones onto the first target, or the one jump to it.
-        Bits captured = own & reply.firstNear & moves;
-        Bits left = reply.firstSources & moves & ~reply.firstByClone;
-        leaves.ownAfter[j] = own ^ captured;
-        leaves.otherAfter[j] = (other | captured | (reply.first & moves)) ^ left;
-        leaves.outcome[j] = (moves & reply.tie & 64) | (~settled & UNSETTLED);
+        Lanes captured = own & reply.firstNear & reply.moves;
+        Lanes left = reply.firstSources & reply.moves & ~reply.firstByClone;
+        storeLanes(leaves.ownAfter + j, own ^ captured);
+        storeLanes(leaves.otherAfter + j, (other | captured | (reply.first & reply.moves)) ^ left);
+        storeLanes(leaves.outcome + j, (reply.moves & reply.tie & 64) | (~settled & UNSETTLED));
     }
-    for (int j = 0; j < count; j++) {
-        Bits own = leaves.ownAfter[j], other = leaves.otherAfter[j];
+    for (int j = 0; j < count; j += LANES) {
+        Lanes own = lanesAt(leaves.ownAfter + j), other = lanesAt(leaves.otherAfter + j);
         Outlook followUp = outlookOf(own, other);
-        Bits draws = followUp.tie & (Bits(0) - (followUp.gain >= 0));
-        Bits score = laneCount(own) + (Bits)(followUp.gain < 0 ? 0 : followUp.gain);
-        leaves.outcome[j] |= score | (draws & 128);
+        Lanes draws = followUp.tie & followUp.moves;
+        Lanes score = laneCount(own) + followUp.gain;
+        storeLanes(leaves.outcome + j, lanesAt(leaves.outcome + j) | score | (draws & 128));
     }
 }
 

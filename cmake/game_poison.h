@@ -14,6 +14,8 @@
 #include <ctime>
 #include <string>
 #include <vector>
+// Also in its C form, which the compiler's vector intrinsics (<immintrin.h>) read.
+#include <stdlib.h>
 #endif
 // The platform's message record has a field named like the poisoned clock call; its header is
 // read before the poison so that the field still compiles.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The browser tests: builds the site (scripts/build-web.sh) and the back-end contract's page,
-# installs playwright-core from this folder's lock file, runs the contract and plays the
-# scenarios in Debian's Chromium. An argument runs only the scenarios (and conditions) whose
-# name contains it, and not the contract.
+# installs playwright-core from this folder's lock file, runs the contract, checks the search's
+# WebAssembly SIMD build against the browser's (simd-moves.sh) and plays the scenarios in
+# Debian's Chromium. An argument runs only the scenarios (and conditions) whose name contains
+# it, and not the contract or the search check.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -22,6 +23,8 @@ mkdir -p "$ZARP2_ARTIFACTS"
 # scenarios, then the views and conditions it is played under (conditions.js).
 status=0
 if [ $# -eq 0 ]; then node contract.js || status=1; fi
+# The batched search in WebAssembly SIMD against the browser's build, under node.
+if [ $# -eq 0 ]; then "$here/simd-moves.sh" || status=1; fi
 node scenarios.js "$@" || status=1
 node conditions.js "$@" || status=1
 exit "$status"

@@ -46,13 +46,18 @@ int onXError(Display* display, XErrorEvent* error) {
 } // namespace
 
 void ignoreWakeUpsOfDestroyedWindows() {
+    // Once: a handler set over this one that hands errors on to it, as SDL's does, would
+    // become this one's next if it were set again, and every other error would go round the
+    // two for ever (the program hung in its first X error).
+    static bool set = false;
+    if (set) return;
     void* library = SDL_LoadObject("libX11.so.6");
     if (!library) return;
     using SetHandler = XErrorHandler (*)(XErrorHandler);
     auto setHandler = reinterpret_cast<SetHandler>(SDL_LoadFunction(library, "XSetErrorHandler"));
     if (!setHandler) return;
-    XErrorHandler before = setHandler(onXError);
-    if (before != onXError) previousErrorHandler = before;
+    previousErrorHandler = setHandler(onXError);
+    set = true;
 }
 
 void endProcessWhenDisplayIsLost() {

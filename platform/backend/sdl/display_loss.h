@@ -11,6 +11,8 @@ void endProcessWhenDisplayIsLost();
 
 // On X11, keeps SDL's wake-up message to a window destroyed meanwhile (BadWindow on
 // X_SendEvent) from ending the process; every other X error goes to the handler set before.
+// Sets the handler at the first call only, which comes before SDL starts: SDL's own handler,
+// set over it then, hands errors on to it, and SDL puts it back at its end.
 void ignoreWakeUpsOfDestroyedWindows();
 
 } // namespace pm::sdl

@@ -83,10 +83,9 @@ public:
             error = noDisplayReason(names);
             return false;
         }
-        if (driver && std::string(driver) == "x11") {
-            endProcessWhenDisplayIsLost();
-            ignoreWakeUpsOfDestroyedWindows();
-        }
+        // The error handler for SDL's wake-ups was set before SDL started, so SDL's own hands
+        // errors on to it: set again now, it would be its own next handler.
+        if (driver && std::string(driver) == "x11") endProcessWhenDisplayIsLost();
         // Pictures are copied into each window's surface, which SDL would otherwise back with a
         // GL context: Mesa's drivers and threads would cost five times the game's own memory.
         // SDL 2.26 has a surface of its own (shared memory) on X11 only; on Wayland it keeps
