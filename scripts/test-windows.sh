@@ -22,9 +22,13 @@ export WINEARCH=win64
 trap 'bash scripts/wine-run.sh "$WINEPREFIX" --stop' EXIT
 bash scripts/wine-run.sh "$WINEPREFIX" --start
 
-ctest --test-dir "$build" --output-on-failure -j "${ZARP2_JOBS:-$(nproc)}" -L '^(core|ai|platform|game)$'
-echo "== Reasons of the skipped tests under Wine"
-sed -n '/: Skipped$/{n;p}' "$build/Testing/Temporary/LastTest.log" | sort | uniq -c
+# Each skipped test is listed with its reason; a skip that neither tests/allowed-skips.txt nor
+# tests/allowed-skips-wine.txt (what Wine lacks) allows fails the run, as on Linux.
+ctest --test-dir "$build" --output-on-failure -j "${ZARP2_JOBS:-$(nproc)}" -L '^(core|ai|platform|game)$' \
+  --output-junit "$build/ctest.xml"
+echo "== Skipped tests under Wine"
+python3 scripts/skipped-tests.py "$build/ctest.xml" --allowed tests/allowed-skips.txt \
+  --allowed tests/allowed-skips-wine.txt
 
 # The tool: the same answers as the Linux build's on the benchmark's positions, byte for byte
 # (so with LF line ends).

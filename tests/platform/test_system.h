@@ -2,6 +2,7 @@
 // (test_system_posix.cpp, test_system_win32.cpp), so that the tests themselves are the same.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -9,6 +10,11 @@ namespace zarp2::test {
 
 // A new empty folder under the system's temporary folder, named after `stem`.
 std::filesystem::path makeTemporaryFolder(const std::string& stem);
+
+// A new empty file at `path` (in the test's own folder), open for writing and reading back, or
+// null. Not std::tmpfile: Windows' makes its names from the clock in one folder for every process
+// and frees a name before it opens the file, so two tests at once may be given the same name.
+std::FILE* openScratchFile(const std::filesystem::path& path);
 
 // The path as the platform's calls take it: UTF-8.
 std::string utf8(const std::filesystem::path& path);

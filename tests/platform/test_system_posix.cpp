@@ -7,6 +7,10 @@
 
 namespace zarp2::test {
 
+std::FILE* openScratchFile(const std::filesystem::path& path) {
+    return std::fopen(path.c_str(), "w+b");
+}
+
 void setDiskFullError() { errno = ENOSPC; }
 std::string diskFullText() { return std::strerror(ENOSPC); }
 bool filesHavePermissionBits() { return true; }

@@ -5,6 +5,10 @@
 
 namespace zarp2::test {
 
+std::FILE* openScratchFile(const std::filesystem::path& path) {
+    return ::_wfopen(path.c_str(), L"w+b");
+}
+
 void setDiskFullError() { ::SetLastError(ERROR_DISK_FULL); }
 
 // As the profile layer reports a system error: one line, without the closing full stop.

@@ -68,8 +68,8 @@ TEST_F(UserFolders, AFileInTheSettingsFoldersPlaceIsNeitherUsedNorReplaced) {
     // Named on the command line, it is a mistake with one line, and the game does not start.
     const std::string name = utf8(inTheWay);
     const char* argv[] = {"zarp2", "--profile-dir", name.c_str(), nullptr};
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
+    std::FILE* out = zarp2::test::openScratchFile(dir / "out.txt");
+    std::FILE* err = zarp2::test::openScratchFile(dir / "err.txt");
     ASSERT_TRUE(out && err);
     EXPECT_NE(zarp2::app::handleCommandLine(3, argv, out, err), -1);
     EXPECT_NE(contents(err).find("is not a directory"), std::string::npos) << contents(err);
@@ -82,8 +82,8 @@ TEST_F(UserFolders, AFolderNamedOutsideAsciiIsEnteredByItsName) {
     fs::create_directory(named);
     const std::string name = utf8(named);
     const char* argv[] = {"zarp2", "--profile-dir", name.c_str(), nullptr};
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
+    std::FILE* out = zarp2::test::openScratchFile(dir / "out.txt");
+    std::FILE* err = zarp2::test::openScratchFile(dir / "err.txt");
     ASSERT_TRUE(out && err);
     EXPECT_EQ(zarp2::app::handleCommandLine(3, argv, out, err), -1) << contents(err);
     EXPECT_TRUE(fs::equivalent(fs::current_path(), named)) << utf8(fs::current_path());
