@@ -71,21 +71,28 @@ struct Leaves {
     alignas(64) Bits to[LEAF_ROOM];      // the destination's bit
     alignas(64) Bits own[LEAF_ROOM];     // the searching side's pieces after the move
     alignas(64) Bits other[LEAF_ROOM];   // the opponent's
-    alignas(64) Bits outcome[LEAF_ROOM]; // the byte described at UNSETTLED, or UNSETTLED
+    alignas(64) Bits outcome[LEAF_ROOM]; // UNSETTLED, or the reply's bit of the outcome byte
     alignas(64) Bits replyTargets[LEAF_ROOM];
     alignas(64) Bits replyByClone[LEAF_ROOM];
     alignas(64) Bits tied[LEAF_ROOM]; // the number of tied replies, or 0 to leave it to tiedMoves
     alignas(64) Bits replySources[LEAF_ROOM]; // the pieces the reply's best moves start from
     alignas(64) Bits ownAfter[LEAF_ROOM];     // the board after a settled reply
     alignas(64) Bits otherAfter[LEAF_ROOM];
+    // The settled leaves alone, in order: the board after the reply, and what the follow-up adds
+    // to the outcome.
+    alignas(64) Bits settledOwn[LEAF_ROOM];
+    alignas(64) Bits settledOther[LEAF_ROOM];
+    alignas(64) Bits settledOutcome[LEAF_ROOM];
 };
 
 Leaves leaves;
 
 // Every leaf whose reply is settled (no reply, one best move, or clones onto one cell) comes to
 // the same whatever the generator's state: its score and whether the reply and the follow-up
-// draw. The others keep their reply's best destinations for the draw. The work of an unsettled
-// leaf's follow-up here is thrown away: doing it for every leaf keeps the loop free of branches.
+// draw. The others keep their reply's best destinations for the draw. Only the settled leaves'
+// follow-ups are worked out, gathered first without a branch into whole vectors, as the others'
+// would be thrown away (about two in five leaves): the settled leaves' outcomes are completed
+// from settledOutcome in their order.
 void evaluateLeaves(Bits mover, Bits opponent, int count) {
     // Two loops rather than one, each with few enough values at once for the vector registers.
     for (int j = 0; j < count; j += LANES) {
@@ -132,12 +139,21 @@ void evaluateLeaves(Bits mover, Bits opponent, int count) {
         storeLanes(leaves.otherAfter + j, (other | captured | (reply.first & reply.moves)) ^ left);
         storeLanes(leaves.outcome + j, (reply.moves & reply.tie & 64) | (~settled & UNSETTLED));
     }
-    for (int j = 0; j < count; j += LANES) {
-        Lanes own = lanesAt(leaves.ownAfter + j), other = lanesAt(leaves.otherAfter + j);
+    // Each leaf is written at the next free place, which moves on only past a settled one.
+    int kept = 0;
+    for (int j = 0; j < count; j++) {
+        leaves.settledOwn[kept] = leaves.ownAfter[j];
+        leaves.settledOther[kept] = leaves.otherAfter[j];
+        kept += leaves.outcome[j] != UNSETTLED;
+    }
+    int filled = (kept + LANES - 1) / LANES * LANES;
+    for (int i = kept; i < filled; i++) leaves.settledOwn[i] = leaves.settledOther[i] = 0;
+    for (int i = 0; i < filled; i += LANES) {
+        Lanes own = lanesAt(leaves.settledOwn + i), other = lanesAt(leaves.settledOther + i);
         Outlook followUp = outlookOf(own, other);
         Lanes draws = followUp.tie & followUp.moves;
         Lanes score = laneCount(own) + followUp.gain;
-        storeLanes(leaves.outcome + j, lanesAt(leaves.outcome + j) | score | (draws & 128));
+        storeLanes(leaves.settledOutcome + i, score | (draws & 128));
     }
 }
 
@@ -164,17 +180,18 @@ int batchedLeaves(Bits mover, Bits opponent, int& chosenFrom, int& chosenTo) {
     for (int c = candidates; c < grouped; c++) leaves.from[c] = leaves.to[c] = 0;
     evaluateLeaves(mover, opponent, grouped);
 
-    // The unsettled candidates, listed with the draws that the settled ones before each make
-    // (back to the unsettled one before).
+    // The settled candidates' outcomes completed, and the unsettled ones listed with the draws
+    // that the settled ones before each make (back to the unsettled one before).
     uint8_t outcomeOf[MOST_CANDIDATES];
     uint16_t unsettled[MOST_CANDIDATES];
     uint16_t drawsBefore[MOST_CANDIDATES + 1];
     int open = 0, draws = 0;
     for (int c = 0; c < candidates; c++) {
         int outcome = (int)leaves.outcome[c];
+        bool drawn = outcome == UNSETTLED;
+        outcome |= (int)leaves.settledOutcome[c - open] & (drawn - 1);
         outcomeOf[c] = (uint8_t)outcome;
         if (trace && c < TRACE_LENGTH) trace->outcome[c] = (uint8_t)outcome;
-        bool drawn = outcome == UNSETTLED;
         unsettled[open] = (uint16_t)c;
         drawsBefore[open] = (uint16_t)draws;
         draws = drawn ? 0 : draws + ((outcome >> 6) & 1) + (outcome >> 7);
